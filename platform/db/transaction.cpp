@@ -1,0 +1,425 @@
+#include "platform/db/transaction.h"
+
+#include <cassert>
+#include <cctype>
+
+#include "platform/db/sqlite_backend.h"
+
+namespace db {
+namespace {
+
+// Statements kept prepared at a time; the sheet runs a few dozen distinct small statements.
+constexpr size_t kCacheSize = 64;
+
+// Engine number reported for failures the layer itself detects (no connection, unbound host
+// variable, more than one row in a singleton select).
+constexpr int kLayerError = -1;
+
+bool iequal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The statement's text reduced to its first word, upper-cased, and whether anything follows.
+std::string first_word(std::string_view sql, bool& more) {
+    size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    size_t j = i;
+    while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
+    std::string word;
+    for (size_t k = i; k < j; ++k)
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[k])));
+    more = false;
+    for (size_t k = j; k < sql.size(); ++k) {
+        char c = sql[k];
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ';') continue;
+        more = true;
+        break;
+    }
+    return word;
+}
+
+}  // namespace
+
+// --- Cursor ----------------------------------------------------------------------------------
+
+Cursor::Cursor(Cursor&& other) noexcept
+    : owner_(other.owner_),
+      sql_(std::move(other.sql_)),
+      stmt_(std::move(other.stmt_)),
+      open_(other.open_),
+      done_(other.done_) {
+    other.owner_ = nullptr;
+    other.open_ = false;
+}
+
+Cursor& Cursor::operator=(Cursor&& other) noexcept {
+    if (this != &other) {
+        owner_ = other.owner_;
+        sql_ = std::move(other.sql_);
+        stmt_ = std::move(other.stmt_);
+        open_ = other.open_;
+        done_ = other.done_;
+        other.owner_ = nullptr;
+        other.open_ = false;
+    }
+    return *this;
+}
+
+Cursor::~Cursor() = default;
+
+int Cursor::open(const Params& params) {
+    assert(owner_ && "cursor was not declared on a transaction");
+    Transaction& t = *owner_;
+    if (open_) return t.set_error(kLayerError, "Cursor is already open");
+    if (!t.ensure_connected() || !t.ensure_begun()) return t.SQLCode;
+    if (!stmt_) {
+        EngineStatus status;
+        stmt_ = t.backend_->prepare(sql_, status);
+        if (!stmt_) return t.set_error(status);
+    }
+    stmt_->reset();
+    if (!t.bind_all(*stmt_, params)) {
+        stmt_->reset();
+        return t.SQLCode;
+    }
+    open_ = true;
+    done_ = false;
+    t.set_ok();
+    return 0;
+}
+
+int Cursor::fetch(std::vector<rt::Value>& out) {
+    assert(owner_ && "cursor was not declared on a transaction");
+    Transaction& t = *owner_;
+    if (!open_) return t.set_error(kLayerError, "Cursor is not open");
+    if (done_) {
+        t.set_ok();
+        t.SQLCode = 100;
+        return 100;
+    }
+    EngineStatus status;
+    switch (stmt_->step(status)) {
+        case BackendStatement::Step::Row: {
+            int n = stmt_->column_count();
+            out.clear();
+            out.reserve(n);
+            for (int i = 0; i < n; ++i) out.push_back(stmt_->column_value(i));
+            t.set_ok(1);
+            return 0;
+        }
+        case BackendStatement::Step::Done:
+            done_ = true;
+            t.set_ok();
+            t.SQLCode = 100;
+            return 100;
+        case BackendStatement::Step::Error:
+            break;
+    }
+    done_ = true;
+    return t.set_error(status);
+}
+
+int Cursor::close() {
+    assert(owner_ && "cursor was not declared on a transaction");
+    Transaction& t = *owner_;
+    if (!open_) return t.set_error(kLayerError, "Cursor is not open");
+    stmt_->reset();
+    open_ = false;
+    t.set_ok();
+    return 0;
+}
+
+std::vector<std::string> Cursor::columns() const {
+    std::vector<std::string> names;
+    if (!stmt_) return names;
+    for (int i = 0; i < stmt_->column_count(); ++i) names.push_back(stmt_->column_name(i));
+    return names;
+}
+
+// --- Transaction -----------------------------------------------------------------------------
+
+Transaction::Transaction() = default;
+
+Transaction::Transaction(std::unique_ptr<Backend> backend) {
+    connect(std::move(backend));
+}
+
+Transaction::~Transaction() {
+    disconnect();
+}
+
+int Transaction::connect(const std::string& path) {
+    disconnect();
+    EngineStatus status;
+    auto backend = open_sqlite(path, status);
+    if (!backend) return set_error(status);
+    connect(std::move(backend));
+    return 0;
+}
+
+void Transaction::connect(std::unique_ptr<Backend> backend) {
+    disconnect();
+    backend_ = std::move(backend);
+    set_ok();
+}
+
+int Transaction::disconnect() {
+    clear_cache();
+    if (!backend_) return 0;
+    if (backend_->in_transaction()) backend_->rollback();
+    backend_.reset();
+    set_ok();
+    return 0;
+}
+
+void Transaction::set_ok(int64_t rows) {
+    SQLCode = 0;
+    SQLDBCode = 0;
+    SQLErrText.clear();
+    SQLNRows = rows;
+}
+
+int Transaction::set_error(int code, std::string text) {
+    SQLCode = -1;
+    SQLDBCode = code;
+    SQLErrText = std::move(text);
+    SQLNRows = 0;
+    return -1;
+}
+
+bool Transaction::ensure_connected() {
+    if (backend_) return true;
+    set_error(kLayerError, "Transaction not connected");
+    return false;
+}
+
+bool Transaction::ensure_begun() {
+    if (backend_->in_transaction()) return true;
+    EngineStatus status = backend_->begin();
+    if (status.ok()) return true;
+    set_error(status);
+    return false;
+}
+
+bool Transaction::in_transaction() const {
+    return backend_ && backend_->in_transaction();
+}
+
+void Transaction::clear_cache() {
+    cache_.clear();
+    ages_.clear();
+}
+
+BackendStatement* Transaction::cached(std::string_view sql) {
+    std::string key(sql);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        ages_.splice(ages_.begin(), ages_, it->second.age);
+        return it->second.stmt.get();
+    }
+    EngineStatus status;
+    auto stmt = backend_->prepare(sql, status);
+    if (!stmt) {
+        set_error(status);
+        return nullptr;
+    }
+    if (cache_.size() >= kCacheSize) {
+        cache_.erase(ages_.back());
+        ages_.pop_back();
+    }
+    ages_.push_front(key);
+    auto* raw = stmt.get();
+    cache_.emplace(std::move(key), CacheEntry{std::move(stmt), ages_.begin()});
+    return raw;
+}
+
+bool Transaction::bind_all(BackendStatement& stmt, const Params& params) {
+    std::vector<std::string> names = stmt.parameter_names();
+    size_t next_positional = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const rt::Value* value = nullptr;
+        if (names[i].empty()) {
+            while (next_positional < params.size() && !params[next_positional].first.empty())
+                ++next_positional;
+            if (next_positional < params.size()) value = &params[next_positional++].second;
+            if (!value) {
+                set_error(kLayerError,
+                          "No value for host variable ? number " + std::to_string(i + 1));
+                return false;
+            }
+        } else {
+            for (const auto& [name, v] : params) {
+                std::string_view bare = name;
+                if (!bare.empty() && bare.front() == ':') bare.remove_prefix(1);
+                if (iequal(bare, names[i])) {
+                    value = &v;
+                    break;
+                }
+            }
+            if (!value) {
+                set_error(kLayerError, "No value for host variable :" + names[i]);
+                return false;
+            }
+        }
+        EngineStatus status = stmt.bind(static_cast<int>(i + 1), *value);
+        if (!status.ok()) {
+            set_error(status);
+            return false;
+        }
+    }
+    return true;
+}
+
+int Transaction::execute(std::string_view sql, const Params& params) {
+    bool more = false;
+    std::string word = first_word(sql, more);
+    if (!more || word == "COMMIT" || word == "ROLLBACK") {
+        if (word == "COMMIT" || word == "END") return commit();
+        if (word == "ROLLBACK") return rollback();
+    }
+    if (word == "BEGIN")
+        return set_error(kLayerError, "Transactions begin by themselves; BEGIN is not allowed");
+    if (!ensure_connected() || !ensure_begun()) return SQLCode;
+    BackendStatement* stmt = cached(sql);
+    if (!stmt) return SQLCode;
+    stmt->reset();
+    if (!bind_all(*stmt, params)) {
+        stmt->reset();
+        return SQLCode;
+    }
+    EngineStatus status;
+    int64_t fetched = 0;
+    for (;;) {
+        auto step = stmt->step(status);
+        if (step == BackendStatement::Step::Row) {
+            ++fetched;
+            continue;
+        }
+        if (step == BackendStatement::Step::Error) {
+            stmt->reset();
+            return set_error(status);
+        }
+        break;
+    }
+    int64_t rows = stmt->column_count() > 0 ? fetched : stmt->changes();
+    stmt->reset();
+    set_ok(rows);
+    return 0;
+}
+
+int Transaction::select_into(std::string_view sql, const Params& params,
+                             std::vector<rt::Value>& out) {
+    if (!ensure_connected() || !ensure_begun()) return SQLCode;
+    BackendStatement* stmt = cached(sql);
+    if (!stmt) return SQLCode;
+    stmt->reset();
+    if (!bind_all(*stmt, params)) {
+        stmt->reset();
+        return SQLCode;
+    }
+    EngineStatus status;
+    auto step = stmt->step(status);
+    if (step == BackendStatement::Step::Error) {
+        stmt->reset();
+        return set_error(status);
+    }
+    if (step == BackendStatement::Step::Done) {
+        stmt->reset();
+        set_ok();
+        SQLCode = 100;
+        return 100;
+    }
+    std::vector<rt::Value> row;
+    row.reserve(stmt->column_count());
+    for (int i = 0; i < stmt->column_count(); ++i) row.push_back(stmt->column_value(i));
+    step = stmt->step(status);
+    stmt->reset();
+    if (step == BackendStatement::Step::Error) return set_error(status);
+    if (step == BackendStatement::Step::Row)
+        return set_error(kLayerError, "Select returned more than one row");
+    out = std::move(row);
+    set_ok(1);
+    return 0;
+}
+
+int Transaction::query(std::string_view sql, const Params& params, ResultSet& out) {
+    if (!ensure_connected() || !ensure_begun()) return SQLCode;
+    BackendStatement* stmt = cached(sql);
+    if (!stmt) return SQLCode;
+    stmt->reset();
+    if (!bind_all(*stmt, params)) {
+        stmt->reset();
+        return SQLCode;
+    }
+    ResultSet result;
+    for (int i = 0; i < stmt->column_count(); ++i) result.columns.push_back(stmt->column_name(i));
+    EngineStatus status;
+    for (;;) {
+        auto step = stmt->step(status);
+        if (step == BackendStatement::Step::Error) {
+            stmt->reset();
+            return set_error(status);
+        }
+        if (step == BackendStatement::Step::Done) break;
+        std::vector<rt::Value> row;
+        row.reserve(result.columns.size());
+        for (int i = 0; i < stmt->column_count(); ++i) row.push_back(stmt->column_value(i));
+        result.rows.push_back(std::move(row));
+    }
+    stmt->reset();
+    out = std::move(result);
+    set_ok(static_cast<int64_t>(out.rows.size()));
+    return 0;
+}
+
+Cursor Transaction::declare(std::string_view sql) {
+    return Cursor(this, std::string(sql));
+}
+
+int Transaction::commit() {
+    if (!ensure_connected()) return SQLCode;
+    if (!backend_->in_transaction()) {
+        set_ok();
+        return 0;
+    }
+    EngineStatus status = backend_->commit();
+    if (!status.ok()) return set_error(status);
+    set_ok();
+    return 0;
+}
+
+int Transaction::rollback() {
+    if (!ensure_connected()) return SQLCode;
+    if (!backend_->in_transaction()) {
+        set_ok();
+        return 0;
+    }
+    // Statements still stepping would keep the rollback from releasing their locks.
+    for (auto& [sql, entry] : cache_) entry.stmt->reset();
+    EngineStatus status = backend_->rollback();
+    if (!status.ok()) return set_error(status);
+    set_ok();
+    return 0;
+}
+
+bool Transaction::has_table(std::string_view table) const {
+    return backend_ && backend_->has_table(table);
+}
+
+bool Transaction::has_column(std::string_view table, std::string_view column) const {
+    return backend_ && backend_->has_column(table, column);
+}
+
+int Transaction::execute_script(std::string_view sql) {
+    if (!ensure_connected() || !ensure_begun()) return SQLCode;
+    EngineStatus status = backend_->exec_script(sql);
+    if (!status.ok()) return set_error(status);
+    set_ok();
+    return 0;
+}
+
+}  // namespace db

@@ -1,0 +1,167 @@
+#pragma once
+
+// The application's transaction object (`sqlca`): embedded and dynamic SQL with bound host
+// variables, singleton select into, cursors, COMMIT and ROLLBACK, and the runtime's result
+// fields.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/db/backend.h"
+#include "platform/runtime/value.h"
+
+namespace db {
+
+// Host variables. A named entry binds every `:name` of that name in the statement (names
+// match without regard to case); an entry with an empty name binds the next `?`.
+using Params = std::vector<std::pair<std::string, rt::Value>>;
+
+// All rows of a query, values typed by the columns' declarations. A plain value.
+struct ResultSet {
+    std::vector<std::string> columns;
+    std::vector<std::vector<rt::Value>> rows;
+};
+
+class Transaction;
+
+// A declared cursor. Owns its statement; closing (or destroying) it releases the statement.
+// Results go to the owning Transaction's SQLCode/SQLDBCode/SQLErrText/SQLNRows. Must not
+// outlive its Transaction. UI thread only.
+class Cursor {
+  public:
+    Cursor() = default;
+    Cursor(Cursor&& other) noexcept;
+    Cursor& operator=(Cursor&& other) noexcept;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    ~Cursor();
+
+    int open(const Params& params = {});
+    // 0 with the row in `out`; 100 after the last row; -1 on error or when not open.
+    int fetch(std::vector<rt::Value>& out);
+    int close();
+
+    bool is_open() const { return open_; }
+    std::vector<std::string> columns() const;
+
+  private:
+    friend class Transaction;
+    Cursor(Transaction* owner, std::string sql) : owner_(owner), sql_(std::move(sql)) {}
+
+    Transaction* owner_ = nullptr;
+    std::string sql_;
+    std::unique_ptr<BackendStatement> stmt_;
+    bool open_ = false;
+    bool done_ = false;  // the last row was fetched; further fetches answer 100
+};
+
+// The connection with autocommit off: a transaction opens with the first statement after a
+// connect, COMMIT or ROLLBACK; COMMIT or ROLLBACK with nothing open succeeds. Every call sets
+// SQLCode (0 success, 100 no row, -1 error), SQLDBCode (the engine's error number, 0 on
+// success), SQLErrText (the engine's text) and SQLNRows (rows affected or fetched).
+// Non-copyable. UI thread only.
+class Transaction {
+  public:
+    int SQLCode = 0;
+    int SQLDBCode = 0;
+    std::string SQLErrText;
+    int64_t SQLNRows = 0;
+
+    Transaction();
+    explicit Transaction(std::unique_ptr<Backend> backend);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    // Opens the SQLite database at `path` (":memory:" for a private in-memory one), creating
+    // the file when missing. Returns SQLCode. An open transaction is rolled back first.
+    int connect(const std::string& path);
+    void connect(std::unique_ptr<Backend> backend);
+    // Rolls back what is open and closes the connection.
+    int disconnect();
+    bool connected() const { return backend_ != nullptr; }
+
+    // Any statement (also the text of a dynamic statement, EXECUTE IMMEDIATE). A statement
+    // that returns rows is run to its end and its rows are dropped. "COMMIT" and "ROLLBACK"
+    // as text act as commit() and rollback(); "BEGIN" is refused (transactions begin by
+    // themselves).
+    int execute(std::string_view sql, const Params& params = {});
+    // Singleton select: 0 with the row in `out`; 100 when no row (out unchanged); -1 when more
+    // than one row or on error (out unchanged).
+    int select_into(std::string_view sql, const Params& params, std::vector<rt::Value>& out);
+    // Every row; SQLNRows is the number of rows.
+    int query(std::string_view sql, const Params& params, ResultSet& out);
+
+    Cursor declare(std::string_view sql);
+
+    int commit();
+    int rollback();
+    bool in_transaction() const;
+
+    // Schema checks for identifiers built from data (slot columns, nutrient columns).
+    bool has_table(std::string_view table) const;
+    bool has_column(std::string_view table, std::string_view column) const;
+
+    // Runs a script of statements without host variables (schema, demo data) inside the
+    // current transaction. Returns SQLCode.
+    int execute_script(std::string_view sql);
+
+    Backend* backend() const { return backend_.get(); }
+
+  private:
+    friend class Cursor;
+
+    void set_ok(int64_t rows = 0);
+    int set_error(int code, std::string text);
+    int set_error(const EngineStatus& status) { return set_error(status.code, status.text); }
+    bool ensure_connected();
+    bool ensure_begun();
+    // A statement from the cache (prepared on first use), or null with the error set.
+    BackendStatement* cached(std::string_view sql);
+    bool bind_all(BackendStatement& stmt, const Params& params);
+    void clear_cache();
+
+    std::unique_ptr<Backend> backend_;
+    struct CacheEntry {
+        std::unique_ptr<BackendStatement> stmt;
+        std::list<std::string>::iterator age;
+    };
+    std::unordered_map<std::string, CacheEntry> cache_;
+    std::list<std::string> ages_;  // most recently used first
+};
+
+// A unit of work on a Transaction: rolls back on destruction unless commit() succeeded, so a
+// RuntimeError thrown halfway leaves nothing half-written and no transaction open.
+// Non-copyable. UI thread only.
+class TransactionGuard {
+  public:
+    explicit TransactionGuard(Transaction& sqlca) : sqlca_(sqlca) {}
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+    ~TransactionGuard() {
+        if (!finished_) sqlca_.rollback();
+    }
+
+    // The Transaction's SQLCode; the guard is finished only when the commit succeeds.
+    int commit() {
+        int rc = sqlca_.commit();
+        finished_ = rc == 0;
+        return rc;
+    }
+    int rollback() {
+        finished_ = true;
+        return sqlca_.rollback();
+    }
+
+  private:
+    Transaction& sqlca_;
+    bool finished_ = false;
+};
+
+}  // namespace db
