@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/controls.h"
+#include "platform/runtime/events.h"
+#include "platform/runtime/message.h"
+
+namespace rt {
+
+class Runtime;
+
+enum class WindowType { Main, MDIFrame, Popup, Response };
+enum class WindowState { Normal, Minimized, Maximized };
+
+// One window of the model: design properties, its controls in creation order and its script
+// table. A window class derives from it (`class w_me_manage : public rt::Window`), declares its
+// controls as members in the Part's order and enters its scripts with on() in its constructor.
+// The lifecycle and the order of its events are described in events.h.
+//
+// The renderer reads everything it needs from here and learns about changes through
+// rt::WindowObserver (runtime.h).
+// Thread contract: UI thread only.
+class Window : public PowerObject {
+  public:
+    // What the frame of a window takes from its size in layout units (borders and title bar:
+    // two 4-pixel borders across, a 22-pixel title bar and two borders down), giving the
+    // workspace of a window that no renderer has measured.
+    static constexpr int kFrameWidth = 36;
+    static constexpr int kFrameHeight = 120;
+
+    Window(Runtime& runtime, std::string class_name);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Runtime& runtime() const { return runtime_; }
+    const std::string& class_name() const { return class_name_; }
+
+    // --- Properties -----------------------------------------------------------------------
+    const std::string& Title() const { return title_; }
+    void Title(std::string title);
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Move(int x, int y);
+    // Sets the outer size; when that changes the workspace of an open window, it gets its new
+    // workspace (the size less the frame) and a "resize".
+    int Resize(int width, int height);
+    int WorkSpaceWidth() const;
+    int WorkSpaceHeight() const;
+    const std::string& Icon() const { return icon_; }
+    void Icon(std::string icon);
+    long BackColor() const { return back_color_; }
+    void BackColor(long colour);
+    bool Visible() const { return visible_; }
+    void Visible(bool visible);
+    int Show() {
+        Visible(true);
+        return 1;
+    }
+    int Hide() {
+        Visible(false);
+        return 1;
+    }
+    rt::WindowState WindowState() const { return state_; }
+    // Minimises, maximises or restores the window; an open window gets a "resize" with the
+    // matching SizeType (minimised: size 0 by 0; maximised: a sheet takes its frame's workspace).
+    void WindowState(rt::WindowState state);
+
+    // Design settings, read by the renderer when the window is created.
+    WindowType Type = WindowType::Main;
+    bool TitleBar = true;
+    bool ControlMenu = true;
+    bool MinBox = false;
+    bool MaxBox = false;
+    bool Resizable = false;
+
+    // --- Controls -------------------------------------------------------------------------
+    // In creation order.
+    const std::vector<Control*>& controls() const { return controls_; }
+    // By name, without regard to case; nullptr when there is none.
+    Control* control(std::string_view name) const;
+    Control* focused() const { return focused_; }
+
+    // --- Place among the windows ----------------------------------------------------------
+    // The frame of a sheet, the opener given to a popup or response window; nullptr otherwise.
+    Window* ParentWindow() const { return parent_window_; }
+    bool is_sheet() const { return sheet_; }
+    bool is_open() const { return open_; }
+
+    // --- Scripts and events ---------------------------------------------------------------
+    // Enters the window's script for `event`, replacing any earlier one.
+    void on(std::string_view event, Script script);
+    // Enters the script of control `control` (its name) for `event`.
+    void on(std::string_view control, std::string_view event, Script script);
+    bool has_script(std::string_view control, std::string_view event) const;
+
+    // Runs the window's script for `event` now; answers its result, 0 when there is none.
+    long TriggerEvent(std::string_view event, const Args& args = {});
+    // As above with the message object's WordParm and LongParm set first.
+    long TriggerEvent(std::string_view event, std::uint32_t word, std::int64_t lparm);
+    // Queues the window's event to run after the current event; 1, or -1 when not open.
+    int PostEvent(std::string_view event, const Args& args = {});
+    int PostEvent(std::string_view event, std::uint32_t word, std::int64_t lparm);
+
+    // Close(this) and CloseWithReturn(this, value) of the window's scripts.
+    int Close();
+    int CloseWithReturn(std::string value);
+    int CloseWithReturn(double value);
+    int CloseWithReturn(PowerObject& value);
+
+    // The renderer (or a test) reports a new workspace size: it is stored (except when
+    // minimised) and "resize" runs with (type, width, height).
+    void deliver_resize(SizeType type, int workspace_width, int workspace_height);
+
+  private:
+    friend class Control;
+    friend class Runtime;
+    friend class RadioButton;
+
+    struct ScriptEntry {
+        std::string control;  // lower case
+        std::string event;    // lower case
+        Script script;
+    };
+
+    const Script* find_script(std::string_view control, std::string_view event) const;
+    void add_control(Control& control);
+    void remove_control(Control& control);
+    void set_focus(Control* control);
+    void window_changed(Property what);
+    void uncheck_group_of(RadioButton& checked);
+
+    Runtime& runtime_;
+    std::string class_name_;
+    std::string title_;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    int workspace_width_ = -1, workspace_height_ = -1;  // -1: from the size and the frame
+    std::string icon_;
+    long back_color_ = kColorButtonFace;
+    bool visible_ = true;
+    rt::WindowState state_ = rt::WindowState::Normal;
+
+    std::vector<Control*> controls_;
+    Control* focused_ = nullptr;
+    std::vector<ScriptEntry> scripts_;
+
+    Window* parent_window_ = nullptr;
+    bool sheet_ = false;
+    bool open_ = false;
+    bool created_ = false;                          // the renderer has been told about the window
+    bool closing_ = false;                          // its close sequence is running
+    int restore_width_ = -1, restore_height_ = -1;  // workspace before maximising
+    std::uint64_t serial_ = 0;
+};
+
+}  // namespace rt
