@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace office {
+
+// The automation servers this application can start in place of the office suite.
+enum class Server { Word, Excel };
+
+// Which servers can be started. Tests switch a server off so that the exports' "您的计算机上没有
+// 安装…" paths run; the environment variable FM_OFFICE_UNAVAILABLE does the same for a whole
+// process: "1" or "all" makes every server unavailable, otherwise a comma-separated list of
+// "word" and "excel" (any case) names the unavailable ones. The variable is read at each
+// connection, so a test may set it at any time; either switch suffices to fail a connection.
+// Thread contract: UI thread only.
+struct Settings {
+    bool word_available = true;
+    bool excel_available = true;
+};
+Settings& settings();
+
+// The server a programmatic identifier names ("Word.Application", "Excel.Application"),
+// matched without regard to case as the automation runtime does; nullopt for anything else.
+std::optional<Server> server_of(std::string_view progid);
+
+// ConnectToNewObject's result codes, as the runtime returns them.
+inline constexpr int connect_ok = 0;
+inline constexpr int connect_unknown_class = -2;  // no server is registered under that name
+inline constexpr int connect_cannot_create = -3;  // the server is not available
+
+// The runtime's ConnectToNewObject for a new instance of the server named by `progid`:
+// 0 when it could be started, connect_unknown_class for a name that is not one of ours,
+// connect_cannot_create when settings() or FM_OFFICE_UNAVAILABLE switch the server off.
+// The automation objects of the Word and Excel models (their ConnectToNewObject) call this
+// and create their application object only on 0.
+int connect_to_new_object(std::string_view progid);
+
+// Automation member names: the exports' code uses the server's own casing (Workbooks, Add,
+// Worksheets, Cells, Rows, Insert, Range, Borders, LineStyle, Interior, ColorIndex, SaveAs,
+// Visible, ...). The automation runtime matches names without regard to case, so an export that
+// writes `workbooks.add` or `linestyle` names the same member; in this typed API there is one
+// spelling of each member and the compiler holds every call to it. Texts that the server parses
+// at run time (programmatic identifiers, range addresses such as "b8:e21") are matched without
+// regard to case.
+
+}  // namespace office
