@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   fonts-liberation2 fonts-noto-cjk fonts-arphic-ukai
-  poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui
+  poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers
   xvfb xauth
 )
 

@@ -1,0 +1,222 @@
+// The dBASE III table writer (.dbf): a 32-byte header, one 32-byte descriptor per field, 0x0D,
+// the records (a blank deletion flag, then the fields at fixed widths), 0x1A.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/grid/saveas/save_as.h"
+#include "platform/grid/saveas/saveas_internal.h"
+#include "platform/runtime/gbk.h"
+#include "platform/runtime/mask.h"
+
+namespace dw::saveas {
+namespace {
+
+constexpr uint8_t kVersion = 0x03;      // dBASE III without memo
+constexpr uint8_t kLanguageGbk = 0x7A;  // code page 936
+constexpr size_t kMaxFields = 255;
+constexpr int kMaxChar = 254, kMaxNumeric = 20, kMaxDecimals = 15, kLongWidth = 11,
+              kDefaultDecimalWidth = 15;
+
+// One field descriptor as it is written. Plain data.
+struct Field {
+    std::string name;
+    char type = 'C';
+    int width = 0;
+    int decimals = 0;
+};
+
+void put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+std::string fixed(double v, int decimals) {
+    double r = rt::round_half_away(v, decimals);
+    if (r == 0) r = 0;  // no "-0.00"
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    return buf;
+}
+
+// The text of one field value, before padding; the failure reason in `error`.
+std::string field_text(const Column& col, const Field& f, const rt::Value& v, std::string& error) {
+    if (v.is_null()) return {};
+    switch (f.type) {
+        case 'C':
+            return rt::to_gbk(detail::cell_text(col, v));
+        case 'D': {
+            auto d = detail::date_of(v);
+            if (!d || !rt::is_valid(*d) || d->year < 1 || d->year > 9999) {
+                error = "\"" + detail::cell_text(col, v) + "\" is not a date";
+                return {};
+            }
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04d%02d%02d", d->year, d->month, d->day);
+            return buf;
+        }
+        default: {
+            auto n = detail::number_of(v);
+            if (!n) {
+                error = "\"" + detail::cell_text(col, v) + "\" is not a number";
+                return {};
+            }
+            if (!std::isfinite(*n)) {
+                error = "the number is not finite";
+                return {};
+            }
+            if (col.kind == ColumnKind::Long) {
+                if (v.kind() == rt::Kind::Long) return std::to_string(v.as_long());
+                double r = rt::round_half_away(*n, 0);
+                if (std::fabs(r) >= 1e19) {
+                    error = "the number " + rt::String(v) + " does not fit a field of " +
+                            std::to_string(kMaxNumeric) + " digits";
+                    return {};
+                }
+                return fixed(r, 0);
+            }
+            return fixed(*n, f.decimals);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> dbf_field_names(const std::vector<Column>& columns) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const auto& col : columns) {
+        std::string base;
+        for (unsigned char c : col.name) {
+            if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+            bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            base += ok ? static_cast<char>(c) : '_';
+        }
+        if (base.empty() || base[0] < 'A' || base[0] > 'Z') base.insert(base.begin(), 'F');
+        std::string name = base.substr(0, 10);
+        for (int k = 1; taken.count(name); ++k) {
+            std::string suffix = "_" + std::to_string(k);
+            name = base.substr(0, 10 - suffix.size()) + suffix;
+        }
+        taken.insert(name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+Encoded encode_dbf(const Table& table, rt::Date today) {
+    detail::check_shape(table);
+    const auto& cols = table.columns;
+    if (cols.empty()) return {{}, "a dBASE file needs at least one column"};
+    if (cols.size() > kMaxFields)
+        return {{}, std::to_string(cols.size()) + " columns: a dBASE file holds at most 255"};
+
+    // Field layout, then every value's text; the widths that depend on the data grow as the
+    // values are seen.
+    std::vector<std::string> names = dbf_field_names(cols);
+    std::vector<Field> fields(cols.size());
+    for (size_t c = 0; c < cols.size(); ++c) {
+        Field& f = fields[c];
+        f.name = names[c];
+        switch (cols[c].kind) {
+            case ColumnKind::Text:
+                f.type = 'C';
+                f.width = std::min(cols[c].width, kMaxChar);
+                break;
+            case ColumnKind::Long:
+                f.type = 'N';
+                f.width = kLongWidth;
+                break;
+            case ColumnKind::Decimal:
+                f.type = 'N';
+                f.decimals = std::clamp(cols[c].decimals, 0, kMaxDecimals);
+                f.width = cols[c].width > 0 ? cols[c].width : kDefaultDecimalWidth;
+                f.width = std::clamp(f.width, f.decimals == 0 ? 1 : f.decimals + 2, kMaxNumeric);
+                break;
+            case ColumnKind::Date:
+                f.type = 'D';
+                f.width = 8;
+                break;
+        }
+    }
+
+    std::vector<std::vector<std::string>> texts(table.rows.size());
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        texts[r].resize(cols.size());
+        for (size_t c = 0; c < cols.size(); ++c) {
+            std::string error;
+            std::string text = field_text(cols[c], fields[c], table.rows[r][c], error);
+            if (!error.empty()) return {{}, detail::where(cols[c], r + 1) + error};
+            const int len = static_cast<int>(text.size());
+            Field& f = fields[c];
+            const bool sized_by_data = cols[c].kind == ColumnKind::Long ||
+                                       (cols[c].kind == ColumnKind::Text && cols[c].width <= 0);
+            const int limit = f.type == 'C' ? kMaxChar : kMaxNumeric;
+            const int most = sized_by_data ? limit : f.width;
+            if (len > most) {
+                std::string why =
+                    f.type == 'C' ? "the text takes " + std::to_string(len) +
+                                        " GBK bytes, more than the field's " + std::to_string(most)
+                                  : "the number " + text + " does not fit the field's " +
+                                        std::to_string(most) + " characters";
+                return {{}, detail::where(cols[c], r + 1) + why};
+            }
+            f.width = std::max(f.width, len);
+            texts[r][c] = std::move(text);
+        }
+    }
+    for (auto& f : fields)
+        if (f.type == 'C' && f.width < 1) f.width = 1;
+
+    size_t record_length = 1;
+    for (const auto& f : fields) record_length += static_cast<size_t>(f.width);
+    const size_t header_length = 32 + 32 * fields.size() + 1;
+
+    std::string out;
+    out.reserve(header_length + record_length * table.rows.size() + 1);
+    out += static_cast<char>(kVersion);
+    out += static_cast<char>(std::clamp(today.year - 1900, 0, 255));
+    out += static_cast<char>(today.month);
+    out += static_cast<char>(today.day);
+    put32(out, static_cast<uint32_t>(table.rows.size()));
+    put16(out, static_cast<uint32_t>(header_length));
+    put16(out, static_cast<uint32_t>(record_length));
+    out.append(17, '\0');  // reserved, transaction, encryption, multi-user, index flag
+    out += static_cast<char>(kLanguageGbk);
+    out.append(2, '\0');
+    for (const auto& f : fields) {
+        std::string name = f.name;
+        name.resize(11, '\0');
+        out += name;
+        out += f.type;
+        out.append(4, '\0');
+        out += static_cast<char>(f.width);
+        out += static_cast<char>(f.decimals);
+        out.append(14, '\0');
+    }
+    out += '\x0D';
+    for (const auto& row : texts) {
+        out += ' ';
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const std::string& t = row[c];
+            const size_t pad = static_cast<size_t>(fields[c].width) - t.size();
+            if (fields[c].type == 'N') out.append(pad, ' ');
+            if (fields[c].type == 'D' && t.empty()) out.append(8, ' ');
+            out += t;
+            if (fields[c].type == 'C') out.append(pad, ' ');
+        }
+    }
+    out += '\x1A';
+    return {std::move(out), {}};
+}
+
+}  // namespace dw::saveas
