@@ -37,14 +37,15 @@ function(fm_test_program name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/test_env.cpp)
   target_compile_options(${name} PRIVATE ${FM_WARNINGS})
   target_compile_definitions(${name} PRIVATE FM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             FM_BINARY_DIR="${PROJECT_BINARY_DIR}"
                                              FM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FM_SOURCE_DIR=${PROJECT_SOURCE_DIR};FM_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # The environment comes from tests/support/test_env.cpp.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # fm_bench_program(<name> DEPS <targets>...): a Google Benchmark program from the folder's sources.

@@ -19,7 +19,7 @@ enum class WindowState { Normal, Minimized, Maximized };
 
 // One window of the model: design properties, its controls in creation order and its script
 // table. A window class derives from it (`class w_me_manage : public rt::Window`), declares its
-// controls as members in the Part's order and enters its scripts with on() in its constructor.
+// controls as members in their design order and enters its scripts with on() in its constructor.
 // The lifecycle and the order of its events are described in events.h.
 //
 // The renderer reads everything it needs from here and learns about changes through

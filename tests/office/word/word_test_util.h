@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/office/word.h"
+
+namespace office::testing {
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A document whose body is: a title paragraph, then one table per entry of `tables` (each a
+// list of cell counts per row, cells empty), each followed by an empty paragraph.
+DocumentModel model_with_tables(const std::vector<std::vector<int>>& tables,
+                                const std::string& title = "标题行");
+
+// The text of cell (row, cell) of the n-th table (1-based).
+std::string cell_text(const WordDocument& doc, std::size_t table, int row, int cell);
+// The cells per row of the n-th table.
+std::vector<int> shape(const WordDocument& doc, std::size_t table);
+
+// Packs the template source folder templates/word/<name>/ into <dir>/<name>.dot, as the build
+// does, and answers the path.
+std::string pack_template(const std::string& name, const std::filesystem::path& dir);
+
+}  // namespace office::testing
