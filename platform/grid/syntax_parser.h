@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the definition parser that Modify reuses: property lists and whole elements
+// What Modify reuses of the definition parser: property lists and whole elements
 // (`text(...)`, `compute(...)`, ...). parse_definition (definition.h) is the entry point for a
 // whole text. Any thread; one parser per text.
 

@@ -380,7 +380,7 @@ struct SchemeNutrient {
     int dec;
 };
 
-// The scheme material grid, written piece by piece as its builder writes it.
+// The scheme material grid, written line by line as its builder writes it.
 inline std::string scheme_material_definition(const std::vector<SchemeNutrient>& eles) {
     std::string table =
         "release 5; " + kCrLf +
