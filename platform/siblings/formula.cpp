@@ -1,0 +1,206 @@
+// Nutrient formulas: the component references and the translation into grid expressions
+// (grammar in functions.h).
+
+#include <algorithm>
+#include <string>
+
+#include "platform/grid/definition.h"
+#include "platform/siblings/functions.h"
+
+namespace sib {
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads "{E<digits>}" at `pos`; on success sets `code` and `end` (one past '}').
+bool read_reference(std::string_view text, size_t pos, std::string& code, size_t& end) {
+    if (pos >= text.size()) return false;
+    if (text[pos] != '{') return false;
+    size_t i = pos + 1;
+    if (i >= text.size() || (text[i] != 'E' && text[i] != 'e')) return false;
+    ++i;
+    const size_t digits = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == digits || i >= text.size() || text[i] != '}') return false;
+    code.assign(text.substr(digits, i - digits));
+    end = i + 1;
+    return true;
+}
+
+// A recursive-descent reader of one formula that writes the expression as it goes.
+class Translator {
+  public:
+    Translator(std::string_view text, const ComponentColumn& column_of)
+        : text_(text), column_of_(column_of) {}
+
+    FormulaTranslation run() {
+        skip();
+        if (pos_ >= text_.size()) return fail("公式为空");
+        if (!formula()) return out_;
+        skip();
+        if (pos_ < text_.size()) return fail("公式中有多余的字符");
+        return out_;
+    }
+
+  private:
+    FormulaTranslation fail(std::string why) {
+        if (out_.error.empty()) {
+            out_.error = std::move(why) + "（位置 " + std::to_string(pos_ + 1) + "）";
+        }
+        out_.expression.clear();
+        return out_;
+    }
+    bool failed(std::string why) {
+        fail(std::move(why));
+        return false;
+    }
+    void skip() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    }
+    bool formula() {
+        if (!term()) return false;
+        for (;;) {
+            skip();
+            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+                out_.expression += std::string(" ") + text_[pos_] + " ";
+                ++pos_;
+                if (!term()) return false;
+            } else {
+                return true;
+            }
+        }
+    }
+    bool term() {
+        if (!factor()) return false;
+        for (;;) {
+            skip();
+            if (pos_ < text_.size() && (text_[pos_] == '*' || text_[pos_] == '/')) {
+                out_.expression += std::string(" ") + text_[pos_] + " ";
+                ++pos_;
+                if (!factor()) return false;
+            } else {
+                return true;
+            }
+        }
+    }
+    bool factor() {
+        skip();
+        if (pos_ >= text_.size()) return failed("公式不完整");
+        const char c = text_[pos_];
+        if (c == '-') {
+            out_.expression += "-";
+            ++pos_;
+            return factor();
+        }
+        if (c == '(') {
+            out_.expression += "(";
+            ++pos_;
+            if (!formula()) return false;
+            skip();
+            if (pos_ >= text_.size() || text_[pos_] != ')') return failed("缺少右括号");
+            out_.expression += ")";
+            ++pos_;
+            return true;
+        }
+        if (is_digit(c)) {
+            const size_t start = pos_;
+            while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+            if (pos_ < text_.size() && text_[pos_] == '.') {
+                ++pos_;
+                const size_t frac = pos_;
+                while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+                if (pos_ == frac) return failed("数字不完整");
+            }
+            out_.expression += text_.substr(start, pos_ - start);
+            return true;
+        }
+        if (c == '{') {
+            std::string code;
+            size_t end = 0;
+            if (!read_reference(text_, pos_, code, end)) return failed("营养素引用应写作 {E编号}");
+            const long n = std::stol(code.size() > 9 ? std::string("0") : code);
+            if (code.size() > 9 || n <= 0) return failed("营养素编号不合法");
+            std::optional<std::string> column = column_of_ ? column_of_(n) : std::nullopt;
+            if (!column || !dw::is_identifier(*column)) {
+                return failed("营养素 " + code + " 不是可用的组成营养素");
+            }
+            out_.expression += *column;
+            out_.components.push_back(n);
+            pos_ = end;
+            return true;
+        }
+        return failed("不能识别的字符");
+    }
+
+    std::string_view text_;
+    const ComponentColumn& column_of_;
+    size_t pos_ = 0;
+    FormulaTranslation out_;
+};
+
+}  // namespace
+
+int getfeedcode(std::string_view text, std::string& code, int at, int len) {
+    if (at < 0 || len <= 0) return -1;
+    const std::string_view scan = text.substr(0, std::min(text.size(), static_cast<size_t>(len)));
+    for (size_t pos = static_cast<size_t>(at); pos < scan.size(); ++pos) {
+        if (scan[pos] != '{') continue;
+        std::string found;
+        size_t end = 0;
+        if (read_reference(scan, pos, found, end)) {
+            code = found;
+            return static_cast<int>(end);
+        }
+    }
+    return -1;
+}
+
+FormulaTranslation translate_formula(std::string_view formula, const ComponentColumn& column_of) {
+    return Translator(formula, column_of).run();
+}
+
+ComponentColumn plant_component_columns(Context& ctx, std::string plant) {
+    return [&ctx, plant = std::move(plant)](long code) -> std::optional<std::string> {
+        std::vector<rt::Value> row;
+        const int rc = ctx.sqlca.select_into(
+            "SELECT element_table.element_type, element_table.material_column_name "
+            "FROM element_table, ec_table "
+            "WHERE element_table.plant_name = :plant AND element_table.prj_name = 'system' "
+            "AND element_table.element_code = :code AND ec_table.plant_name = "
+            "element_table.plant_name AND ec_table.prj_name = element_table.prj_name "
+            "AND ec_table.element_code = element_table.element_code",
+            {{"plant", plant}, {"code", static_cast<int64_t>(code)}}, row);
+        if (rc != 0 || row.size() != 2) return std::nullopt;
+        if (row[0].is_null() || row[0].kind() != rt::Kind::String || row[0].as_string() != "L") {
+            return std::nullopt;
+        }
+        if (row[1].is_null() || row[1].kind() != rt::Kind::String) return std::nullopt;
+        const std::string column = row[1].as_string();
+        if (!dw::is_identifier(column) || !ctx.sqlca.has_column("material_table", column)) {
+            return std::nullopt;
+        }
+        return column;
+    };
+}
+
+int getrealstring(Context& ctx, int n, std::string_view formula, std::string& expr,
+                  std::string& aux) {
+    FormulaTranslation t = translate_formula(formula, plant_component_columns(ctx, ctx.cplant));
+    if (!t.ok()) {
+        expr.clear();
+        aux.clear();
+        return -1;
+    }
+    expr = t.expression;
+    aux.clear();
+    for (size_t i = 0; i < t.components.size(); ++i) {
+        if (i > 0) aux += ",";
+        aux += std::to_string(t.components[i]);
+    }
+    return static_cast<int>(t.components.size());
+}
+
+}  // namespace sib

@@ -1,0 +1,143 @@
+#pragma once
+
+// The application's global functions that the windows call: menu fitting, error and
+// confirmation boxes, exit, grid data export and import, price units, number texts, nutrient
+// formulas and the synchronisation of a plant's monthly raw-material records.
+//
+// Nutrient formulas (element_table.compute_string) name their component nutrients by code:
+//
+//     formula   := term { ("+" | "-") term }
+//     term      := factor { ("*" | "/") factor }
+//     factor    := number | reference | "(" formula ")" | "-" factor
+//     reference := "{" ("E" | "e") digits "}"        the nutrient whose element_code is digits
+//     number    := digits [ "." digits ]
+//
+// Blanks may stand between tokens. Examples: "{E9}+{E10}" (methionine + cystine),
+// "{E5}/{E6}" (calcium to phosphorus), "2.5+0.04*{E2}-0.03*{E4}". A component must be a stored
+// nutrient (element_type 'L') of the plant's nutrient selection, so that the calculator grid
+// holds its content column.
+//
+// Thread contract: UI thread only (they use the context's services and transaction).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/value.h"
+#include "platform/siblings/context.h"
+
+namespace dw {
+class Grid;
+}
+
+namespace sib {
+
+// --- Frame and messages ------------------------------------------------------------------
+
+// Fits the frame's menu to the active sheet's kind (1 data entry, 2 report, 3 work sheet).
+// Answers 1, or -1 when no frame is open.
+int setenableofmenu(Context& ctx, rt::PowerObject* menu, int kind);
+// Reports a database error: "错误" box with the code and the database's text. Answers 1.
+int mivoerror(Context& ctx, long sqldbcode, std::string_view sqlerrtext);
+// The whole action of an exit button: closes the active sheet (the active window unless it is
+// the frame). Answers 1, or 0 when there was nothing to close.
+int exit_mivo_system(Context& ctx);
+// Asks to confirm the deletion of `item` (Yes/No, No preselected); 1 = delete.
+int delrecyn(Context& ctx, std::string_view item);
+
+// --- Grid data files ---------------------------------------------------------------------
+// The data file of a grid is UTF-8 text: a header line with the column names, then one line
+// per row, fields separated by TAB, a null written as an empty field. Inside a field a
+// backslash, TAB, CR and LF are written as "\\", "\t", "\r" and "\n".
+
+// Saves every row of the primary buffer to a file the user chooses. The file is written to a
+// temporary file in the target folder and renamed over the target only when complete; on
+// failure "文件存储错误 ！" is shown and an existing file stays as it was. Answers 1 saved,
+// 0 cancelled, -1 failed.
+int dwsaveasdata(Context& ctx, dw::Grid& grid);
+// Reads a data file the user chooses and appends its rows after the grid's rows. Columns are
+// matched by the header's names (without regard to case); names the grid does not have are
+// skipped. The whole file is checked before any row is added: a line with the wrong number of
+// fields or a value that does not fit its column adds nothing and names the line. Answers the
+// number of rows added, 0 cancelled, -1 failed.
+int dwreaddata(Context& ctx, dw::Grid& grid);
+
+// The escaping of a field of a data file, and its reverse (false for a malformed escape).
+std::string escape_field(std::string_view text);
+bool unescape_field(std::string_view text, std::string& out);
+
+// --- Units and number texts --------------------------------------------------------------
+
+// Price per tonne of a price per `unit`: "吨" 1, "千克" 1000, "克" 1000000, "毫克" 1000000000;
+// any other unit counts as 1, as the calculator grid's cost sum counts it.
+double unit_factor(std::string_view unit);
+// f such that a price per unit_a = a price per unit_b × f, i.e. factor(b) / factor(a).
+double getvalfunit(std::string_view unit_a, std::string_view unit_b);
+// The number with `decimals` decimals ("0.00" for 2), rounded half away from zero; a null
+// gives "". Negative decimals count as 0.
+std::string getdecstr(const rt::Value& value, int decimals);
+std::string getdecstr(double value, int decimals);
+// The text cut to at most `width` GBK bytes (never inside a character) and padded with blanks
+// to exactly `width` bytes.
+std::string getlenstr(std::string_view text, int width);
+
+// --- Nutrient formulas -------------------------------------------------------------------
+
+// The next component reference in `text` from byte position `at` (0-based), looking at the
+// first `len` bytes only: puts its code (decimal digits) into `code` and answers the position
+// after the reference; -1 when no further reference stands in the text (malformed braces are
+// skipped; check_formula tells whether a whole formula is sound).
+int getfeedcode(std::string_view text, std::string& code, int at, int len);
+
+// Answers the content column of a component nutrient code, or nullopt when the code names no
+// usable component.
+using ComponentColumn = std::function<std::optional<std::string>(long code)>;
+
+struct FormulaTranslation {
+    std::string expression;  // grid expression over the content columns
+    std::string error;       // why it failed; empty on success
+    std::vector<long> components;
+    bool ok() const { return error.empty(); }
+};
+
+// Translates a formula into a grid expression, each reference replaced by its column name
+// ("{E9}+{E10}" -> "ele_9 + ele_10"). Fails for a formula outside the grammar, an empty
+// formula, or a component that `column_of` does not answer.
+FormulaTranslation translate_formula(std::string_view formula, const ComponentColumn& column_of);
+
+// The application's translation of a computed nutrient's formula for the calculator grid of
+// the plant `ctx.cplant`: puts the expression into `expr` and the component codes, separated
+// by commas, into `aux`; answers the number of components, or -1 (expr and aux emptied) when the
+// formula cannot be translated. `n` is the calculator's running column number (not needed by
+// this translation, which names columns).
+int getrealstring(Context& ctx, int n, std::string_view formula, std::string& expr,
+                  std::string& aux);
+// The component lookup getrealstring uses: a stored nutrient of the plant's selection list
+// whose content column exists in material_table.
+ComponentColumn plant_component_columns(Context& ctx, std::string plant);
+
+// --- Monthly raw-material records --------------------------------------------------------
+
+struct SyncResult {
+    int code = 1;         // 1 done, -1 database error, -2 inconsistent slots
+    std::string message;  // what went wrong, for the user
+    bool ok() const { return code == 1; }
+};
+
+// Brings the plant's raw-material records of the month into step with its selection:
+// - a month without a selection gets the selection of the nearest earlier month (or else the
+//   latest month) that has one, with the same slot numbers;
+// - a selected raw material without a record for the month gets a copy of its record from the
+//   nearest other month of the plant, or else from the pseudo plant 'system' (month 0);
+// - the selection's names and text codes follow the records (mode 1, before a read);
+// - the prices and units of the selection are written into the month's records (mode 2, after
+//   a save), and plant_retrievemat becomes false when a record changed.
+// A raw material keeps its slot number in every month: when the month's selection gives a raw
+// material another slot than another month does, or one slot to two raw materials, nothing is
+// changed and code -2 names the conflict. Nothing is ever deleted. Runs inside the caller's
+// transaction and neither commits nor rolls back.
+SyncResult wf_synchronize_matmc(Context& ctx, std::string_view plant, int month, int mode);
+
+}  // namespace sib

@@ -1,0 +1,43 @@
+// Frame fitting, error and confirmation boxes, and the exit button's action.
+
+#include <string>
+
+#include "platform/siblings/functions.h"
+
+namespace sib {
+
+int setenableofmenu(Context& ctx, rt::PowerObject* menu, int kind) {
+    if (ctx.frame == nullptr) return -1;
+    ctx.frame->set_menu_for_sheet(menu, kind);
+    return 1;
+}
+
+int mivoerror(Context& ctx, long sqldbcode, std::string_view sqlerrtext) {
+    std::string text = "数据库操作错误（错误号：" + std::to_string(sqldbcode) + "）";
+    if (!sqlerrtext.empty()) {
+        text += "\n";
+        text += sqlerrtext;
+    }
+    ctx.services().MessageBox("错误", text, rt::Icon::StopSign, rt::Buttons::OK);
+    return 1;
+}
+
+int exit_mivo_system(Context& ctx) {
+    rt::Window* active = ctx.runtime.active_window();
+    if (active == nullptr || !active->is_open() || active->Type == rt::WindowType::MDIFrame) {
+        return 0;
+    }
+    ctx.runtime.Close(*active);
+    return 1;
+}
+
+int delrecyn(Context& ctx, std::string_view item) {
+    std::string text = "确实要删除";
+    text += item;
+    text += "吗 ？";
+    return ctx.services().MessageBox("警告", text, rt::Icon::Question, rt::Buttons::YesNo, 2) == 1
+               ? 1
+               : 0;
+}
+
+}  // namespace sib

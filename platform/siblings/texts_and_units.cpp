@@ -1,0 +1,42 @@
+// Price units and number texts.
+
+#include <string>
+
+#include "platform/runtime/gbk.h"
+#include "platform/runtime/mask.h"
+#include "platform/siblings/functions.h"
+
+namespace sib {
+
+double unit_factor(std::string_view unit) {
+    if (unit == "吨") return 1;
+    if (unit == "千克") return 1000;
+    if (unit == "克") return 1000000;
+    if (unit == "毫克") return 1000000000;
+    return 1;
+}
+
+double getvalfunit(std::string_view unit_a, std::string_view unit_b) {
+    return unit_factor(unit_b) / unit_factor(unit_a);
+}
+
+std::string getdecstr(const rt::Value& value, int decimals) {
+    if (value.is_null() || !value.is_number()) return {};
+    return getdecstr(value.as_double(), decimals);
+}
+
+std::string getdecstr(double value, int decimals) {
+    std::string mask = "0";
+    if (decimals > 0) mask += "." + std::string(static_cast<size_t>(decimals), '0');
+    return rt::format(rt::Value(value), mask);
+}
+
+std::string getlenstr(std::string_view text, int width) {
+    if (width <= 0) return {};
+    std::string out = rt::gbk_left(text, static_cast<size_t>(width));
+    const size_t len = rt::gbk_length(out);
+    if (len < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - len, ' ');
+    return out;
+}
+
+}  // namespace sib

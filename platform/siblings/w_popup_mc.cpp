@@ -1,0 +1,81 @@
+// The column locators of the production formula sheet (w_popup_mc.h).
+
+#include "platform/siblings/w_popup_mc.h"
+
+#include "platform/runtime/runtime.h"
+
+namespace sib {
+
+ColumnLocator::ColumnLocator(Context& ctx, std::string class_name, std::string title,
+                             std::string dataobject, std::string source, std::string slot_column,
+                             std::string column_prefix)
+    : rt::Window(ctx.runtime, std::move(class_name)),
+      ctx_(ctx),
+      dataobject_(std::move(dataobject)),
+      source_(std::move(source)),
+      slot_column_(std::move(slot_column)),
+      prefix_(std::move(column_prefix)) {
+    Type = rt::WindowType::Popup;
+    Title(std::move(title));
+    Resize(1280, 1300);
+    dw_1.Move(20, 20);
+    dw_1.Resize(1220, 1000);
+    dw_1.TabOrder = 10;
+    cb_1.Text("定位");
+    cb_1.Move(300, 1060);
+    cb_1.Resize(250, 93);
+    cb_1.TabOrder = 20;
+    cb_2.Text("关闭");
+    cb_2.Move(700, 1060);
+    cb_2.Resize(250, 93);
+    cb_2.TabOrder = 30;
+    on("open", [this](const rt::Args&) { return on_open(); });
+    on("cb_1", "clicked",
+       [this](const rt::Args&) { return static_cast<long>(locate(dw_1.GetRow())); });
+    on("cb_2", "clicked", [this](const rt::Args&) { return static_cast<long>(Close()); });
+    on("dw_1", "doubleclicked", [this](const rt::Args& a) {
+        const long row = a.size() > 2 && a[2].is_number() ? static_cast<long>(a[2].as_long()) : 0;
+        return static_cast<long>(locate(row));
+    });
+}
+
+rt::Window* ColumnLocator::sheet() const {
+    return ctx_.runtime.global_reference("w_me_manage");
+}
+
+long ColumnLocator::on_open() {
+    dw_1.DataObject(dataobject_);
+    rt::Window* s = sheet();
+    auto* source = s != nullptr ? dynamic_cast<dw::DataWindow*>(s->control(source_)) : nullptr;
+    if (source != nullptr && source->has_definition() && source->RowCount() > 0) {
+        source->RowsCopy(1, source->RowCount(), dw::Buffer::Primary, dw_1, 1, dw::Buffer::Primary);
+        dw_1.SetRow(1);
+    }
+    return 0;
+}
+
+int ColumnLocator::locate(long row) {
+    rt::Window* s = sheet();
+    if (s == nullptr || row < 1 || row > dw_1.RowCount()) return 0;
+    const rt::Value slot = dw_1.GetItemNumber(row, slot_column_);
+    if (slot.is_null()) return 0;
+    s->TriggerEvent("scname_2", rt::Args{rt::Value(prefix_ + std::to_string(slot.as_long()))});
+    return 1;
+}
+
+w_popup_mc::w_popup_mc(Context& ctx)
+    : ColumnLocator(ctx, std::string(class_name), "原料列定位", "dw_mc", "dw_minst", "m_Number",
+                    "mcode_") {}
+
+w_popup_ec::w_popup_ec(Context& ctx)
+    : ColumnLocator(ctx, std::string(class_name), "营养素列定位", "dw_ec", "dw_einst", "e_Number",
+                    "ename_") {}
+
+void register_column_locators(Context& ctx) {
+    ctx.runtime.register_class(w_popup_mc::class_name,
+                               [&ctx](rt::Runtime&) { return std::make_unique<w_popup_mc>(ctx); });
+    ctx.runtime.register_class(w_popup_ec::class_name,
+                               [&ctx](rt::Runtime&) { return std::make_unique<w_popup_ec>(ctx); });
+}
+
+}  // namespace sib

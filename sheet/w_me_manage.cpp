@@ -1,0 +1,283 @@
+// The production formula sheet: its controls, its script table, the sheet protocol, the layout
+// on resize, column scrolling and the export of ticked schemes.
+
+#include "sheet/w_me_manage.h"
+
+#include <cmath>
+
+#include "platform/runtime/error.h"
+#include "platform/siblings/functions.h"
+#include "platform/siblings/w_def_mec_material.h"
+#include "platform/siblings/w_popup_mc.h"
+
+namespace app {
+
+namespace {
+
+void place(rt::Control& c, int x, int y, int w, int h) {
+    c.Move(x, y);
+    c.Resize(w, h);
+}
+
+rt::Font arial(int points) {
+    return rt::Font{"Arial", points, 400};
+}
+
+long arg_long(const rt::Args& a, size_t i) {
+    return i < a.size() && !a[i].is_null() && a[i].is_number() ? static_cast<long>(a[i].as_long())
+                                                               : 0;
+}
+
+std::string arg_text(const rt::Args& a, size_t i) {
+    if (i >= a.size() || a[i].is_null()) return {};
+    return a[i].kind() == rt::Kind::String ? a[i].as_string() : rt::String(a[i]);
+}
+
+}  // namespace
+
+void w_me_manage::register_class(sib::Context& ctx) {
+    ctx.runtime.register_class(class_name,
+                               [&ctx](rt::Runtime&) { return std::make_unique<w_me_manage>(ctx); });
+    // The sheet's outside dialogs: the column locators and the new raw material's answers,
+    // which land in the open sheet's amaterial_* fields.
+    sib::register_column_locators(ctx);
+    ctx.runtime.register_class(sib::w_def_mec_material::class_name, [&ctx](rt::Runtime&) {
+        w_me_manage* sheet = instance();
+        return std::make_unique<sib::w_def_mec_material>(
+            ctx, sheet != nullptr ? sheet->aplant : ctx.cplant,
+            [](const sib::NewMaterialAnswer& a) {
+                w_me_manage* s = instance();
+                if (s == nullptr) return;
+                s->amaterial_code = a.material_code;
+                s->amaterial_ecode = a.material_ecode;
+                s->amaterial_name = a.material_name;
+                s->amaterial_type = a.material_type;
+                s->aplant_name = a.plant_name;
+            });
+    });
+}
+
+w_me_manage::w_me_manage(sib::Context& ctx)
+    : rt::Window(ctx.runtime, std::string(class_name)), ctx_(ctx) {
+    Title("配方生产单操作与管理");
+    Move(0, 278);
+    Resize(2889, 1635);
+    Type = rt::WindowType::Main;
+    TitleBar = ControlMenu = MinBox = MaxBox = Resizable = true;
+    BackColor(rt::kColorSilver);
+
+    struct Button {
+        rt::CommandButton& b;
+        const char* text;
+        int x, w, tab;
+    };
+    for (const Button& b :
+         {Button{cb_11, "以原料存储", 2282, 300, 210}, Button{cb_10, "方案导入", 677, 278, 60},
+          Button{cb_9, "行拷贝", 1174, 241, 100}, Button{cb_8, "增加", 1419, 212, 110},
+          Button{cb_7, "营养素列定位", 325, 347, 40}, Button{cb_6, "原料列定位", 29, 293, 30},
+          Button{cb_5, "报表", 958, 212, 70}, Button{cb_4, "删除", 1851, 212, 140},
+          Button{cb_3, "存储", 2066, 212, 150}, Button{cb_2, "退出", 2586, 212, 200},
+          Button{cb_1, "插入", 1635, 212, 130}}) {
+        b.b.Text(b.text);
+        place(b.b, b.x, 1382, b.w, 93);
+        b.b.TabOrder = b.tab;
+        b.b.set_font(arial(9));
+    }
+
+    place(dw_4, 1412, 0, 1328, 362);
+    dw_4.Visible(false);
+    dw_4.TabOrder = 20;
+    place(dw_3, 2516, 42, 494, 362);
+    dw_3.Visible(false);
+    dw_3.TabOrder = 180;
+    dw_3.DataObject("dw_me_join_ele");
+
+    for (const char* unit : {"吨", "千克", "克", "毫克"}) ddlb_1.AddItem(unit);
+    place(ddlb_1, 1715, 10, 753, 458);
+    ddlb_1.TabOrder = 190;
+    ddlb_1.Sorted = false;
+    ddlb_1.AllowEdit = false;
+    ddlb_1.VScrollBar = true;
+    ddlb_1.BorderStyle = rt::Border::Lowered;
+    ddlb_1.BackColor(rt::kColorSilver);
+    ddlb_1.set_font(arial(10));
+
+    st_1.Text("原料价格单位：");
+    place(st_1, 1174, 22, 512, 70);
+    st_1.Enabled(false);
+    st_1.FocusRectangle = false;
+    st_1.BackColor(rt::kColorSilver);
+    st_1.set_font(arial(10));
+
+    rb_2.Text("按盘重运算");
+    place(rb_2, 523, 22, 611, 77);
+    rb_2.TabOrder = 170;
+    rb_2.BackColor(rt::kColorSilver);
+    rb_2.set_font(arial(10));
+    rb_1.Text("按配比运算");
+    place(rb_1, 22, 22, 457, 77);
+    rb_1.TabOrder = 160;
+    rb_1.BackColor(rt::kColorSilver);
+    rb_1.set_font(arial(10));
+    rb_1.Checked(true);
+
+    place(dw_einst, 88, 1360, 417, 358);
+    dw_einst.Visible(false);
+    dw_einst.TabOrder = 120;
+    dw_einst.DataObject("dw_ec");
+    place(dw_minst, 139, 1344, 227, 358);
+    dw_minst.Visible(false);
+    dw_minst.TabOrder = 50;
+    dw_minst.DataObject("dw_mc");
+
+    place(dw_1, 22, 112, 2790, 1210);
+    dw_1.TabOrder = 10;
+    dw_1.BorderStyle = rt::Border::Lowered;
+
+    gb_1.Text("none");
+    place(gb_1, 15, 10, 1152, 384);
+    gb_1.Visible(false);
+    gb_1.BackColor(rt::kColorSilver);
+    gb_1.set_font(arial(12));
+
+    place(dw_2, 1390, 0, 1390, 1142);
+    dw_2.Visible(false);
+    dw_2.TabOrder = 80;
+    dw_2.BorderStyle = rt::Border::Lowered;
+    dw_2.BringToTop = true;
+
+    place(gb_2, 22, 1318, 2790, 176);
+    gb_2.BackColor(rt::kColorSilver);
+    gb_2.TextColor(rt::kColorWindowText);
+    gb_2.set_font(arial(12));
+
+    install_scripts();
+}
+
+w_me_manage::~w_me_manage() = default;
+
+void w_me_manage::install_scripts() {
+    auto none = [this](long (w_me_manage::*f)()) {
+        return [this, f](const rt::Args&) { return (this->*f)(); };
+    };
+    on("open", none(&w_me_manage::open));
+    on("close", none(&w_me_manage::close));
+    on("resize", [this](const rt::Args& a) {
+        return resize(arg_long(a, 0), arg_long(a, 1), arg_long(a, 2));
+    });
+    on("scname_1", [this](const rt::Args& a) { return scname_1(arg_text(a, 0)); });
+    on("scname_2", [this](const rt::Args& a) { return scname_2(arg_text(a, 0)); });
+    on("dw_setmenu", none(&w_me_manage::dw_setmenu));
+    on("dw_readdata", none(&w_me_manage::dw_readdata));
+    on("dw_savedata", none(&w_me_manage::dw_savedata));
+    on("dw_active", none(&w_me_manage::dw_active));
+    on("dw_print", none(&w_me_manage::dw_print));
+
+    on("dw_1", "itemchanged", [this](const rt::Args& a) {
+        return dw_1_itemchanged(arg_long(a, 0), arg_text(a, 1), arg_text(a, 2));
+    });
+    on("dw_1", "rowfocuschanged",
+       [this](const rt::Args& a) { return dw_1_rowfocuschanged(arg_long(a, 0)); });
+    on("dw_1", "itemfocuschanged",
+       [this](const rt::Args& a) { return dw_1_itemfocuschanged(arg_long(a, 0), arg_text(a, 1)); });
+    on("dw_1", "clicked",
+       [this](const rt::Args& a) { return dw_1_clicked(arg_long(a, 2), arg_text(a, 3)); });
+    on("dw_1", "dberror",
+       [this](const rt::Args& a) { return dw_1_dberror(arg_long(a, 0), arg_text(a, 1)); });
+    on("dw_1", "itemerror", [this](const rt::Args&) { return dw_1_itemerror(); });
+    on("ddlb_1", "selectionchanged", [this](const rt::Args& a) {
+        return ddlb_1_selectionchanged(static_cast<int>(arg_long(a, 0)));
+    });
+    on("rb_1", "clicked", none(&w_me_manage::rb_1_clicked));
+    on("rb_2", "clicked", none(&w_me_manage::rb_2_clicked));
+    on("cb_3", "clicked", none(&w_me_manage::cb_3_clicked));
+}
+
+// --- Sheet protocol ------------------------------------------------------------------------
+
+long w_me_manage::dw_active() {
+    PostEvent("dw_setmenu");
+    return 0;
+}
+
+long w_me_manage::dw_setmenu() {
+    sib::setenableofmenu(ctx_, ctx_.frame != nullptr ? ctx_.frame->MenuID() : nullptr, 1);
+    return 0;
+}
+
+long w_me_manage::dw_print() {
+    // The grid engine has no print job yet; say so rather than pretend to print.
+    throw rt::RuntimeError("表格打印功能尚未提供");
+}
+
+long w_me_manage::dw_readdata() {
+    sib::dwreaddata(ctx_, dw_1);
+    return 0;
+}
+
+long w_me_manage::dw_savedata() {
+    dw_4.Reset();
+    const long n = dw_1.RowCount();
+    long ticked = 0;
+    for (long i = 1; i <= n; ++i) {
+        if (is_price_row(i)) continue;  // the price row is never exported as a scheme
+        const rt::Value tick = dw_1.GetItemNumber(i, "prj_rep7");
+        if (tick.is_null() || tick.as_long() != 1) continue;
+        ++ticked;
+        dw_1.RowsCopy(i, i, dw::Buffer::Primary, dw_4, ticked, dw::Buffer::Primary);
+    }
+    if (ticked == 0) {
+        ctx_.services().MessageBox("警告", "请选择生产配方方案 ！");
+        return 0;
+    }
+    sib::dwsaveasdata(ctx_, dw_4);
+    return 0;
+}
+
+long w_me_manage::close() {
+    if (ctx_.frame != nullptr) ctx_.frame->post_close_asheet();
+    return 0;
+}
+
+// --- Layout --------------------------------------------------------------------------------
+
+long w_me_manage::resize(long sizetype, long newwidth, long newheight) {
+    if (sizetype == static_cast<long>(rt::SizeType::Minimized)) return 0;
+    if (newwidth < 1000 || newheight < 700) return 0;
+    const long ll_width = newwidth - ls_width;
+    const long ll_height = newheight - lss_height;
+    dw_1.Resize(static_cast<int>(dw_1.Width() + ll_width),
+                static_cast<int>(dw_1.Height() + ll_height));
+    gb_2.Resize(static_cast<int>(gb_2.Width() + ll_width), gb_2.Height());
+    gb_2.Move(gb_2.X(), static_cast<int>(gb_2.Y() + ll_height));
+    for (rt::CommandButton* b :
+         {&cb_1, &cb_2, &cb_3, &cb_4, &cb_5, &cb_6, &cb_7, &cb_8, &cb_9, &cb_10, &cb_11}) {
+        const double x = b->X() + 0.5 * static_cast<double>(ll_width);
+        b->Move(static_cast<int>(std::trunc(x)), static_cast<int>(b->Y() + ll_height));
+    }
+    ls_width = newwidth;
+    lss_height = newheight;
+    return 0;
+}
+
+// --- Column scrolling ----------------------------------------------------------------------
+
+long w_me_manage::scname_1(const std::string& cname) {
+    if (!dw_1.has_definition()) return 0;
+    const std::string x_pos = dw_1.Describe(cname + ".X");
+    if (x_pos == "!" || x_pos.empty() || x_pos == "?") return 0;
+    const std::string max2 = dw_1.Describe("DataWindow.HorizontalScrollMaximum2");
+    const long nsplit = static_cast<long>(rt::Long(max2));
+    if (nsplit < 60 && !max2.empty()) {
+        dw_1.Modify("DataWindow.HorizontalScrollPosition=" + x_pos);
+    } else {
+        dw_1.Modify("DataWindow.HorizontalScrollPosition2=" + std::to_string(rt::Long(x_pos)));
+    }
+    return 0;
+}
+
+long w_me_manage::scname_2(const std::string& cname) {
+    return scname_1(cname);
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+// The price unit of the price row and the proportion and batch-weight modes.
+
+#include <string>
+
+#include "platform/siblings/functions.h"
+#include "sheet/w_me_manage.h"
+
+namespace app {
+
+namespace {
+
+double number_or_zero(const rt::Value& v) {
+    return v.is_null() || !v.is_number() ? 0.0 : v.as_double();
+}
+
+}  // namespace
+
+long w_me_manage::ddlb_1_selectionchanged(int index) {
+    const std::string u = ddlb_1.Text(index);
+    const double f = sib::getvalfunit(u, pxunit);
+    if (f == 1.0) {
+        pxunit = u;
+        return 0;
+    }
+    // A price still being typed counts in the unit it was typed in.
+    if (dw_1.has_definition()) dw_1.AcceptText();
+    pxunit = u;
+    const long pr = price_row();
+    if (pr == 0) return 0;
+    for (long i = 1, n = dw_minst.RowCount(); i <= n; ++i) {
+        const int c = static_cast<int>(mat_col_start + i - 1);
+        dw_1.SetObjectData(pr, c, number_or_zero(dw_1.ObjectData(pr, c)) * f);
+    }
+    return 0;
+}
+
+long w_me_manage::rb_2_clicked() {
+    if (selinst == 1) return 0;
+    dw_1.AcceptText();
+    const long n = dw_1.RowCount();
+    // Every batch weight is checked before anything changes.
+    for (long r = 1; r <= n; ++r) {
+        if (is_price_row(r)) continue;
+        const rt::Value b = dw_1.GetItemNumber(r, "prj_unit");
+        if (b.is_null() || !(b.as_double() > 0.0)) {
+            ctx_.services().MessageBox("警告", "按盘重运算时，盘重必须 > 0 ！");
+            rb_1.Checked(true);
+            return 0;
+        }
+    }
+    selinst = 1;
+    set_sum_headers();
+    for (long r = 1; r <= n; ++r) {
+        if (is_price_row(r)) continue;
+        const double b = dw_1.GetItemNumber(r, "prj_unit").as_double();
+        dw_1.SetItem(r, "prj_rep1", 2);
+        for (int c = mat_col_start; c < mat_col_end; ++c) {
+            dw_1.SetObjectData(r, c, number_or_zero(dw_1.ObjectData(r, c)) * b / 100.0);
+        }
+    }
+    const long current = dw_1.GetRow();
+    if (current >= 1 && !is_price_row(current)) set_row_title(current);
+    return 0;
+}
+
+long w_me_manage::rb_1_clicked() {
+    if (selinst == 0) return 0;
+    dw_1.AcceptText();
+    const long n = dw_1.RowCount();
+    for (long r = 1; r <= n; ++r) {
+        if (is_price_row(r)) continue;
+        const rt::Value b = dw_1.GetItemNumber(r, "prj_unit");
+        if (b.is_null() || !(b.as_double() > 0.0)) {
+            ctx_.services().MessageBox("警告", "按配比运算时，盘重必须 > 0 ！");
+            rb_2.Checked(true);
+            return 0;
+        }
+    }
+    selinst = 0;
+    set_sum_headers();
+    for (long r = 1; r <= n; ++r) {
+        if (is_price_row(r)) continue;
+        const double b = dw_1.GetItemNumber(r, "prj_unit").as_double();
+        dw_1.SetItem(r, "prj_rep1", 0);
+        for (int c = mat_col_start; c < mat_col_end; ++c) {
+            dw_1.SetObjectData(r, c, number_or_zero(dw_1.ObjectData(r, c)) * 100.0 / b);
+        }
+    }
+    const long current = dw_1.GetRow();
+    if (current >= 1 && !is_price_row(current)) set_row_title(current);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,221 @@
+// The two definitions the production formula sheet generates: byte-exact against golden files
+// (rewritten with FM_REGENERATE=1), read back by the grid's parser, and the column ranges.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/grid/definition.h"
+#include "sheet/sheet_syntax.h"
+
+namespace app {
+namespace {
+
+void expect_golden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(FM_TEST_DATA) + "/" + name;
+    const char* regen = std::getenv("FM_REGENERATE");
+    if (regen != nullptr && std::string(regen) == "1") {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden file " << path << " (run with FM_REGENERATE=1)";
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), text) << "golden file " << name;
+}
+
+long x_of(const dw::Definition& d, const std::string& object) {
+    const dw::Element* e = d.object(object);
+    return e == nullptr ? -1 : static_cast<long>(e->x());
+}
+
+std::string expression_of(const dw::Definition& d, const std::string& object) {
+    const dw::Element* e = d.object(object);
+    return e == nullptr ? "<none>" : e->props.get("expression");
+}
+
+struct SheetCase {
+    const char* golden;
+    std::vector<SheetMaterial> materials;
+    std::vector<SheetNutrient> nutrients;
+    int mat_col_end, ele_col_end;
+    long bulk_x, minor_x, total_x;
+    const char *bulk, *minor, *total;
+};
+
+class SheetSyntaxTest : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(SheetSyntaxTest, MatchesGoldenAndLaysOutColumns) {
+    const SheetCase& c = GetParam();
+    const SheetSyntax s = build_sheet_syntax(c.materials, c.nutrients);
+    expect_golden(c.golden, s.text);
+    EXPECT_EQ(s.mat_col_start, 12);
+    EXPECT_EQ(s.mat_col_end, c.mat_col_end);
+    EXPECT_EQ(s.ele_col_start, c.mat_col_end);
+    EXPECT_EQ(s.ele_col_end, c.ele_col_end);
+
+    const dw::Definition d = dw::parse_definition(s.text);
+    ASSERT_EQ(static_cast<int>(d.table.columns.size()), c.ele_col_end - 1);
+    EXPECT_EQ(x_of(d, "prj_sustr1"), c.bulk_x);
+    EXPECT_EQ(x_of(d, "prj_sustr2"), c.minor_x);
+    EXPECT_EQ(x_of(d, "prj_sustr"), c.total_x);
+    EXPECT_EQ(expression_of(d, "prj_sustr1"), c.bulk);
+    EXPECT_EQ(expression_of(d, "prj_sustr2"), c.minor);
+    EXPECT_EQ(expression_of(d, "prj_sustr"), c.total);
+    for (size_t i = 0; i < c.materials.size(); ++i) {
+        const dw::Column* col = d.column(static_cast<int>(12 + i));
+        ASSERT_NE(col, nullptr);
+        EXPECT_EQ(col->name, "mcode_" + std::to_string(c.materials[i].m_Number));
+        EXPECT_EQ(col->validation, " real(gettext()) >=0");
+    }
+    for (size_t k = 0; k < c.nutrients.size(); ++k) {
+        const dw::Column* col = d.column(static_cast<int>(c.mat_col_end + k));
+        ASSERT_NE(col, nullptr);
+        EXPECT_EQ(col->name, "ename_" + std::to_string(c.nutrients[k].e_Number));
+        // Header texts are named by position, columns by slot.
+        EXPECT_NE(d.object("ename_" + std::to_string(k + 1) + "_t"), nullptr);
+    }
+    EXPECT_EQ(d.table.arguments.size(), 1u);
+    EXPECT_EQ(d.table.update_table, "vuto_m_table");
+    EXPECT_EQ(d.table.update_where, 1);
+    EXPECT_FALSE(d.table.update_key_in_place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, SheetSyntaxTest,
+    ::testing::Values(SheetCase{"sheet_empty.srd", {}, {}, 12, 12, 5139, 5579, 6019, "", "", ""},
+                      SheetCase{"sheet_bulk_bulk_minor.srd",
+                                {{1, 1, "玉米", 2}, {4, 1, "豆粕", 2}, {2, 2, "预混料", 3}},
+                                {{1, "代谢能", 3}, {17, "粗蛋白", 2}},
+                                15,
+                                17,
+                                5979,
+                                6839,
+                                7279,
+                                "mcode_1+ mcode_4",
+                                "mcode_2",
+                                "mcode_1+ mcode_4+mcode_2"},
+                      SheetCase{"sheet_only_minor.srd",
+                                {{3, 2, "食盐", 0}, {5, 2, "石粉", rt::Value()}},
+                                {},
+                                14,
+                                14,
+                                5139,
+                                5139 + 840 + 440,
+                                5139 + 840 + 880,
+                                "",
+                                "mcode_3+ mcode_5",
+                                "mcode_3+ mcode_5"},
+                      SheetCase{"sheet_only_bulk_odd_class.srd",
+                                {{7, 1, "麸皮\"特级\"", 5}, {9, 3, "其它~料", -1}},
+                                {{2, "钙", 2}, {5, "总磷", 2}, {17, "钠", 4}},
+                                14,
+                                17,
+                                5559,
+                                5139 + 840 + 440,
+                                5139 + 840 + 880,
+                                "mcode_7",
+                                "",
+                                "mcode_7"}),
+    [](const auto& param_info) {
+        std::string n = param_info.param.golden;
+        return n.substr(0, n.find('.'));
+    });
+
+TEST(FormatText, FromDecimals) {
+    EXPECT_EQ(format_text(2), "0.00");
+    EXPECT_EQ(format_text(5), "0.00000");
+    EXPECT_EQ(format_text(0), "0");
+    EXPECT_EQ(format_text(-1), "0");
+    EXPECT_EQ(format_text(rt::Value()), "0");
+    EXPECT_EQ(format_text(2.9), "0.00");
+}
+
+// --- Calculator grid ---------------------------------------------------------------------------
+
+struct Translator {
+    std::vector<std::pair<int, std::string>> calls;
+    FormulaTranslator fn() {
+        return [this](int column, const std::string& formula) -> std::optional<std::string> {
+            calls.emplace_back(column, formula);
+            if (formula == "bad") return std::nullopt;
+            return "ele_9 + ele_10";
+        };
+    }
+};
+
+CalculatorNutrient stored(long code, const char* name, const char* column, const char* sel,
+                          rt::Value dec = 2) {
+    return {code, name, column, sel, dec, "L", ""};
+}
+CalculatorNutrient computed(long code, const char* name, const char* column, const char* sel,
+                            const char* formula) {
+    return {code, name, column, sel, 2, "C", formula};
+}
+
+TEST(CalculatorSyntax, NoNutrientsHasOnlyTheFixedPart) {
+    Translator t;
+    const CalculatorSyntax s = build_calculator_syntax({}, t.fn());
+    expect_golden("calculator_empty.srd", s.text);
+    const dw::Definition d = dw::parse_definition(s.text);
+    EXPECT_EQ(d.table.columns.size(), 15u);
+    EXPECT_NE(d.object("smp"), nullptr);
+    EXPECT_NE(d.object("smp_allsustr"), nullptr);
+    EXPECT_EQ(d.object("smp_1"), nullptr);
+    EXPECT_EQ(d.table.arguments.size(), 3u);
+    EXPECT_EQ(d.table.update_table, "material_table");
+    EXPECT_NE(d.select_sql().find("mc_table.material_month = material_table.material_month"),
+              std::string::npos)
+        << d.select_sql();
+}
+
+TEST(CalculatorSyntax, ShownAndKeptNutrientsOfBothKinds) {
+    Translator t;
+    const CalculatorSyntax s = build_calculator_syntax(
+        {stored(1, "代谢能", "ele_1", "Y", 3), stored(10, "胱氨酸", "ele_10", "N"),
+         computed(20, "钙磷比", "ele_20", "N", "{E5}/{E6}"),
+         computed(11, "蛋+胱氨酸", "ele_11", "Y", "{E9}+{E10}"),
+         stored(9, "蛋氨酸", "ele_9", "Y", rt::Value())},
+        t.fn());
+    expect_golden("calculator_mixed.srd", s.text);
+    // The computed nutrient was translated once, with the next stored column's number.
+    ASSERT_EQ(t.calls.size(), 1u);
+    EXPECT_EQ(t.calls[0], (std::pair<int, std::string>{18, "{E9}+{E10}"}));
+    EXPECT_EQ(s.shown_codes, (std::vector<long>{1, 11, 9}));
+    EXPECT_TRUE(s.untranslated.empty());
+
+    const dw::Definition d = dw::parse_definition(s.text);
+    EXPECT_EQ(d.column("ele_1")->id, 16);
+    EXPECT_EQ(d.column("ele_10")->id, 17);
+    EXPECT_EQ(d.column("ele_9")->id, 18);
+    EXPECT_EQ(x_of(d, "smp_1"), 2074);
+    EXPECT_EQ(x_of(d, "smp_2"), 2074 + 3 * 348);
+    EXPECT_EQ(x_of(d, "smp_3"), 2074 + 4 * 348);
+    EXPECT_NE(d.object("m2074"), nullptr);
+    EXPECT_EQ(expression_of(d, "smp_2"),
+              "sum(   (( ele_9 + ele_10)  *  material_table_material_hper  / 100.0)   for all )");
+    EXPECT_EQ(expression_of(d, "smp_3"),
+              "sum(   ( ele_9  *  material_table_material_hper / 100.0 )   for all )");
+}
+
+TEST(CalculatorSyntax, UntranslatableFormulaShowsNoLevelAndKeepsNumbering) {
+    Translator t;
+    const CalculatorSyntax s = build_calculator_syntax(
+        {computed(11, "蛋+胱氨酸", "ele_11", "Y", "{E9}+{E10}"),
+         computed(21, "坏公式", "ele_21", "Y", "bad"), stored(2, "粗蛋白", "ele_2", "Y")},
+        t.fn());
+    expect_golden("calculator_untranslated.srd", s.text);
+    EXPECT_EQ(s.untranslated, std::vector<int>{2});
+    const dw::Definition d = dw::parse_definition(s.text);
+    // Not the previous nutrient's expression: none at all.
+    EXPECT_EQ(expression_of(d, "smp_2"), "");
+    EXPECT_EQ(expression_of(d, "ele_21"), "");
+    EXPECT_NE(expression_of(d, "smp_3").find("ele_2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,233 @@
+// The sheet window: its controls, the sheet protocol with the frame, the export of ticked
+// schemes, the layout on resize and the column scrolling of both panes.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/siblings/w_def_mec_material.h"
+#include "platform/siblings/w_popup_mc.h"
+#include "tests/sheet/window/sheet_fixture.h"
+
+namespace app::testing {
+namespace {
+
+class RecordingFrame : public sib::Frame {
+  public:
+    rt::PowerObject* MenuID() override { return &menu; }
+    void set_menu_for_sheet(rt::PowerObject* m, int kind) override { menus.emplace_back(m, kind); }
+    void post_close_asheet() override { ++closes; }
+
+    rt::PowerObject menu;
+    std::vector<std::pair<rt::PowerObject*, int>> menus;
+    int closes = 0;
+};
+
+class SheetWindow : public SheetFixture {
+  protected:
+    std::string temp_file(const std::string& name) {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("fm_sheet_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return (dir / name).string();
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(SheetWindow, ControlsInCreationOrder) {
+    standard_plant();
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> names;
+    for (const rt::Control* c : w->controls()) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "dw_4",     "dw_3", "cb_11", "ddlb_1", "st_1", "cb_10", "rb_2", "rb_1",
+                         "cb_9",     "cb_8", "cb_7",  "cb_6",   "cb_5", "cb_4",  "cb_3", "dw_einst",
+                         "dw_minst", "cb_2", "cb_1",  "dw_1",   "gb_1", "dw_2",  "gb_2"}));
+    EXPECT_EQ(w->ddlb_1.items(), (std::vector<std::string>{"吨", "千克", "克", "毫克"}));
+    EXPECT_EQ(w_me_manage::instance(), w);
+}
+
+TEST_F(SheetWindow, SheetProtocolReachesTheFrame) {
+    standard_plant();
+    RecordingFrame frame;
+    ctx->frame = &frame;
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    frame.menus.clear();
+    w->TriggerEvent("dw_active", rt::Args{rt::Value(true)});
+    ctx->runtime.process_posted();
+    ASSERT_EQ(frame.menus.size(), 1u);
+    EXPECT_EQ(frame.menus[0], (std::pair<rt::PowerObject*, int>{&frame.menu, 1}));
+    w->Close();
+    EXPECT_EQ(frame.closes, 1);
+}
+
+TEST_F(SheetWindow, SavedataExportsTheTickedSchemesOnly) {
+    standard_plant();
+    for (int i = 1; i <= 5; ++i) scheme(i, "方案" + std::to_string(i), 100, {{1, 10.0 * i}});
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1.RowCount(), 6);
+    w->dw_1.SetItem(1, "prj_rep7", 1);  // the price row is never exported
+    w->dw_1.SetItem(3, "prj_rep7", 1);
+    w->dw_1.SetItem(5, "prj_rep7", 1);
+    const std::string path = temp_file("ticked.txt");
+    services->answer_file_dialog(1, path);
+    w->TriggerEvent("dw_savedata");
+    ASSERT_EQ(w->dw_4.RowCount(), 2);
+    EXPECT_EQ(w->dw_4.GetItemString(1, "prj_hname").as_string(), "方案2");
+    EXPECT_EQ(w->dw_4.GetItemString(2, "prj_hname").as_string(), "方案4");
+    const std::string text = read(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_EQ(text.rfind("prj_rep7\tprj_num\t", 0), 0u);
+
+    // A second export starts afresh; nothing ticked gives the warning only.
+    w->dw_1.SetItem(3, "prj_rep7", 0);
+    w->dw_1.SetItem(5, "prj_rep7", 0);
+    services->boxes.clear();
+    w->TriggerEvent("dw_savedata");
+    EXPECT_EQ(w->dw_4.RowCount(), 0);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"警告|请选择生产配方方案 ！"});
+    EXPECT_EQ(services->file_dialogs.size(), 1u);
+}
+
+TEST_F(SheetWindow, ReaddataAppendsRowsFromAFile) {
+    standard_plant();
+    scheme(1, "甲", 100, {{1, 60}});
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    const std::string path = temp_file("in.txt");
+    std::ofstream(path) << "prj_num\tprj_hname\tmcode_1\tunknown\n7\t导入\t42.5\tx\n";
+    services->answer_file_dialog(1, path);
+    w->TriggerEvent("dw_readdata");
+    ASSERT_EQ(w->dw_1.RowCount(), 3);
+    EXPECT_EQ(w->dw_1.GetItemString(3, "prj_hname").as_string(), "导入");
+    EXPECT_DOUBLE_EQ(cell(*w, 3, 12), 42.5);
+}
+
+struct ResizeCase {
+    const char* name;
+    std::vector<std::array<long, 3>> sizes;  // sizetype, width, height, in order
+    long dw_1_width_change, dw_1_height_change, cb_9_x, cb_9_y;
+};
+
+class SheetResize : public SheetWindow, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(SheetResize, ControlsFollowTheChangeSinceTheLastAcceptedSize) {
+    const ResizeCase& c = GetParam();
+    standard_plant();
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    w->ls_width = 2000;
+    w->lss_height = 1000;
+    const int width = w->dw_1.Width(), height = w->dw_1.Height();
+    const int gb_y = w->gb_2.Y();
+    for (const auto& s : c.sizes) w->resize(s[0], s[1], s[2]);
+    EXPECT_EQ(w->dw_1.Width() - width, c.dw_1_width_change);
+    EXPECT_EQ(w->dw_1.Height() - height, c.dw_1_height_change);
+    EXPECT_EQ(w->gb_2.Width() - 2790, c.dw_1_width_change);
+    EXPECT_EQ(w->gb_2.Y() - gb_y, c.dw_1_height_change);
+    EXPECT_EQ(w->cb_9.X(), c.cb_9_x);
+    EXPECT_EQ(w->cb_9.Y(), c.cb_9_y);
+    EXPECT_EQ(w->rb_1.X(), 22);
+    EXPECT_EQ(w->ddlb_1.Width(), 753);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SheetResize,
+    ::testing::Values(
+        ResizeCase{"wider", {{0, 2101, 1000}}, 101, 0, 1224, 1382},
+        ResizeCase{"narrower", {{0, 1899, 1000}}, -101, 0, 1123, 1382},
+        ResizeCase{"taller", {{0, 2000, 1050}}, 0, 50, 1174, 1432},
+        ResizeCase{"minimised", {{1, 2500, 1500}}, 0, 0, 1174, 1382},
+        ResizeCase{
+            "too_small_then_accepted", {{0, 990, 800}, {0, 1200, 800}}, -800, -200, 774, 1182}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(SheetWindow, ColumnScrollingPicksThePane) {
+    standard_plant();
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->scname_1("no_such_column"), 0);
+    w->dw_1.set_scroll_property("HorizontalScrollMaximum2", 59);
+    w->dw_1.set_scroll_property("HorizontalScrollPosition", 0);
+    w->dw_1.set_scroll_property("HorizontalScrollPosition2", 0);
+    EXPECT_EQ(w->scname_1("mcode_4"), 0);
+    EXPECT_EQ(w->dw_1.Describe("DataWindow.HorizontalScrollPosition"), "5559");
+    EXPECT_EQ(w->dw_1.Describe("DataWindow.HorizontalScrollPosition2"), "0");
+    w->dw_1.set_scroll_property("HorizontalScrollMaximum2", 60);
+    EXPECT_EQ(w->TriggerEvent("scname_2", rt::Args{rt::Value("ename_1")}), 0);
+    EXPECT_EQ(w->dw_1.Describe("DataWindow.HorizontalScrollPosition2"),
+              w->dw_1.Describe("ename_1.X"));
+    EXPECT_EQ(w->dw_1.Describe("DataWindow.HorizontalScrollPosition"), "5559");
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+TEST_F(SheetWindow, ColumnLocatorsScrollTheSheet) {
+    standard_plant();
+    w_me_manage::register_class(*ctx);
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    auto* mc = dynamic_cast<sib::w_popup_mc*>(ctx->runtime.Open("w_popup_mc"));
+    ASSERT_NE(mc, nullptr);
+    ASSERT_EQ(mc->dw_1.RowCount(), 3);
+    EXPECT_EQ(mc->locate(2), 1);  // soybean meal, slot 4
+    EXPECT_EQ(w->dw_1.Describe("DataWindow.HorizontalScrollPosition"), "5559");
+    EXPECT_EQ(mc->locate(9), 0);
+    auto* ec = dynamic_cast<sib::w_popup_ec*>(ctx->runtime.Open("w_popup_ec"));
+    ASSERT_NE(ec, nullptr);
+    EXPECT_EQ(ec->dw_1.RowCount(), 4);
+    EXPECT_EQ(ec->locate(1), 1);
+    EXPECT_EQ(w->dw_1.Describe("DataWindow.HorizontalScrollPosition"),
+              w->dw_1.Describe("ename_1.X"));
+}
+
+TEST_F(SheetWindow, NewMaterialDialogWritesTheSheetsAnswerFields) {
+    standard_plant();
+    w_me_manage::register_class(*ctx);
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    w->amaterial_code = 5;
+    // Cancelled: code 0.
+    services->drive_modal(
+        [](rt::Window& d) { static_cast<sib::w_def_mec_material&>(d).cb_cancel.click(); });
+    ctx->runtime.Open("w_def_mec_material", w);
+    EXPECT_EQ(w->amaterial_code, 0);
+    // A used code is refused, then a free one is taken.
+    services->drive_modal([&](rt::Window& d) {
+        auto& dlg = static_cast<sib::w_def_mec_material&>(d);
+        dlg.sle_code.Text("2");
+        dlg.sle_name.Text("肉鸡预混");
+        dlg.cb_ok.click();
+        EXPECT_TRUE(dlg.is_open());
+        dlg.sle_code.Text("901");
+        dlg.sle_ecode.Text("F01");
+        dlg.cb_ok.click();
+    });
+    ctx->runtime.Open("w_def_mec_material", w);
+    EXPECT_EQ(w->amaterial_code, 901);
+    EXPECT_EQ(w->amaterial_ecode, "F01");
+    EXPECT_EQ(w->amaterial_name, "肉鸡预混");
+    EXPECT_EQ(w->amaterial_type, "能量");
+    EXPECT_EQ(w->aplant_name, kPlant);
+    ASSERT_FALSE(services->boxes.empty());
+    EXPECT_EQ(services->boxes.back().text, "原料编号 2 已经使用 ！");
+}
+
+}  // namespace
+}  // namespace app::testing
