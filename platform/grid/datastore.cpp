@@ -50,9 +50,27 @@ int Grid::Create(std::string_view syntax, std::string& error) {
                 " 列：应为 " + e.expected;
         return -1;
     }
+    std::optional<CrosstabSpec> spec;
+    try {
+        spec = crosstab_spec(*def);
+        if (spec) build_crosstab(*def, *spec, {});  // checks the names it uses
+    } catch (const SyntaxError& e) {
+        error = "交叉表定义无效：应为 " + e.expected;
+        return -1;
+    }
     error.clear();
     dataobject_.clear();
-    build_from(std::move(def));
+    if (spec) {
+        auto state = std::make_unique<CrosstabState>();
+        state->source = std::move(*def);
+        state->spec = std::move(*spec);
+        CrosstabTable empty = build_crosstab(state->source, state->spec, {});
+        crosstab_ = std::move(state);
+        build_from(std::make_unique<Definition>(std::move(empty.definition)));
+    } else {
+        crosstab_.reset();
+        build_from(std::move(def));
+    }
     return 1;
 }
 
@@ -71,10 +89,14 @@ void Grid::build_from(std::unique_ptr<Definition> def) {
     sort_keys_.clear();
     filter_expr_.reset();
     validations_.clear();
+    group_keys_.clear();
     computes_.reset();
     children_.clear();
     children_built_ = false;
     def_ = std::move(def);
+    composite_ = dw::is_composite(*def_);
+    groups_ = dw::group_levels(*def_);
+    group_cache_ = {};
     cols_.clear();
     for (const Column& c : def_->table.columns) cols_.push_back(detail::column_spec(c));
     update_.table = def_->table.update_table;
@@ -97,6 +119,8 @@ void Grid::build_from(std::unique_ptr<Definition> def) {
     edit_text_.clear();
     edit_touched_ = false;
     own_data();
+    // A composite shows one row: its computed fields (the page text) are read at row 1.
+    if (composite_) buf().rows(Buffer::Primary).push_back(std::make_unique<Row>(0));
     build_expressions();
 }
 
@@ -104,6 +128,9 @@ void Grid::build_expressions() {
     sort_keys_.clear();
     filter_expr_.reset();
     validations_.clear();
+    group_keys_.clear();
+    group_key_counts_.clear();
+    group_cache_ = {};
     computes_.reset();
     for (auto it = names_.begin(); it != names_.end();) {
         it = it->second < 0 ? names_.erase(it) : std::next(it);
@@ -112,12 +139,15 @@ void Grid::build_expressions() {
     ctx_ = std::make_unique<Context>(*this);
     computes_ = std::make_unique<ComputeSet>(*resolver_);
     int unnamed = 0;
+    compute_on_page_band_.clear();
     for (const Element& e : def_->objects) {
         if (!iequals(e.kind, "compute")) continue;
         std::string name = e.name();
         if (name.empty()) name = "compute_" + std::to_string(++unnamed);
         int k = computes_->add(name, e.props.get("expression"));
         names_.emplace(name, -(k + 1));  // a column of the same name wins
+        std::string band = e.band();
+        compute_on_page_band_.push_back(iequals(band, "header") || iequals(band, "footer") ? 1 : 0);
     }
     // A compute whose expression does not compile answers null; the others still work, so a
     // grid with one broken footer keeps every other sum.
@@ -133,6 +163,14 @@ void Grid::build_expressions() {
         if (r.ok()) filter_expr_ = std::move(r.expr);
     }
     if (sort_set_) detail::compile_sort(*computes_, sort_text_, sort_keys_);
+    // A `by` item that does not compile never breaks its group.
+    for (const GroupLevel& g : groups_) {
+        group_key_counts_.push_back(g.by.size());
+        for (const std::string& item : g.by) {
+            ExprResult r = computes_->compile(item);
+            group_keys_.push_back(r.ok() ? std::move(r.expr) : nullptr);
+        }
+    }
 }
 
 void Grid::sync_computes() {
@@ -501,11 +539,23 @@ rt::Value Grid::read(long row, int column, Buffer b, bool original) const {
 }
 
 rt::Value Grid::compute_at(int compute, long row) const {
-    if (!buf().valid(Buffer::Primary, row)) {
+    size_t k = static_cast<size_t>(compute);
+    bool page_band = k < compute_on_page_band_.size() && compute_on_page_band_[k] != 0;
+    // A header or footer compute (the page text) stands on every page, also on the one page of
+    // a report without rows: it can be read at row 1 of an empty report.
+    bool empty_page = page_band && row == 1 && RowCount() == 0;
+    if (!buf().valid(Buffer::Primary, row) && !empty_page) {
         throw rt::RuntimeError("行号无效：" + std::to_string(row));
     }
     const Expr* e = computes_->expr(compute);
     if (!e) return rt::Value();
+    // A compute of the header or footer band stands on the current page, not on its row's.
+    struct PageBand {
+        bool& flag;
+        bool old;
+        ~PageBand() { flag = old; }
+    } guard{page_band_eval_, page_band_eval_};
+    page_band_eval_ = page_band;
     return e->eval(*ctx_, row);
 }
 

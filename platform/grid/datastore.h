@@ -13,9 +13,13 @@
 
 #include "platform/db/transaction.h"
 #include "platform/grid/buffers.h"
+#include "platform/grid/composite.h"
+#include "platform/grid/crosstab.h"
 #include "platform/grid/definition.h"
 #include "platform/grid/events.h"
 #include "platform/grid/expr.h"
+#include "platform/grid/groups.h"
+#include "platform/grid/report_pages.h"
 #include "platform/grid/update_sql.h"
 #include "platform/runtime/events.h"
 #include "platform/runtime/value.h"
@@ -178,8 +182,37 @@ class Grid {
     // A composite's SetTransObject reaches its nested reports; its Retrieve retrieves each of
     // them with the arguments the report object names (nest_arguments: names of the
     // composite's arguments or literals), or with the composite's own arguments in order.
+    // A nested report's failing query raises dberror on the composite's owner (the control
+    // that shows the composite), as a failing query of the composite itself would.
     Grid* GetChild(std::string_view name);
     int GetChild(std::string_view name, Grid*& child);
+    // The nested reports in the order of the definition (composite.h).
+    std::vector<NestedReport> nested_reports();
+    bool is_composite() const { return composite_; }
+
+    // --- Report structure: groups, crosstab, pages ------------------------------------------
+    // The definition's group levels (groups.h) and the row ranges of level n (from 1) over the
+    // primary buffer in row order; empty for a level that does not exist. Aggregates
+    // "for group n" use the same ranges.
+    const std::vector<GroupLevel>& group_levels() const { return groups_; }
+    std::vector<RowRange> group_ranges(int level) const;
+    // The range of the level-n group that holds `row`; the whole buffer for a level that does
+    // not exist.
+    RowRange group_range(int level, long row) const;
+    // A crosstab definition (crosstab.h): the grid shows the pivoted result, rebuilt by every
+    // Retrieve; Describe and Modify act on the result, and changes to its row-key columns,
+    // texts and settings are kept when the next Retrieve rebuilds it.
+    bool is_crosstab() const { return crosstab_ != nullptr; }
+    // The column-key values of the last Retrieve, one per value column, ascending.
+    std::vector<rt::Value> crosstab_column_values() const;
+    // The pages the renderer laid out (report_pages.h); null: every row on page 1 of 1.
+    void set_page_source(const PageSource* pages) { pages_ = pages; }
+    const PageSource* page_source() const { return pages_; }
+
+    // --- Printing ---------------------------------------------------------------------------
+    // The grid's pages to the registered print service (print_hook.h), with its print
+    // properties; -1 when there is none or the job fails.
+    int Print();
 
     // --- Shared data ------------------------------------------------------------------------
     // This grid's rows become visible in `secondary` (which keeps its own current row).
@@ -278,6 +311,36 @@ class Grid {
     bool children_built_ = false;
     void build_children();
     long retrieve_children(const rt::Args& args);
+    Grid* nest_parent_ = nullptr;  // the composite that holds this grid as a nested report
+    bool composite_ = false;
+
+    // Groups: the levels, their compiled `by` items (destroyed before computes_) and the
+    // ranges cut at the last buffer version they were asked for. UI thread, like the grid.
+    std::vector<GroupLevel> groups_;
+    std::vector<std::unique_ptr<Expr>> group_keys_;
+    std::vector<size_t> group_key_counts_;
+    struct GroupCache {
+        uint64_t version = 0;
+        long rows = -1;
+        std::vector<std::vector<RowRange>> ranges;
+    };
+    mutable GroupCache group_cache_;
+    const std::vector<std::vector<RowRange>>& cut_groups_now() const;
+
+    // Crosstab: the definition as written (source columns, templates) and its spec. UI thread.
+    struct CrosstabState {
+        Definition source;
+        CrosstabSpec spec;
+        std::vector<rt::Value> column_values;
+    };
+    std::unique_ptr<CrosstabState> crosstab_;
+    long retrieve_crosstab(db::ResultSet& rs);
+    void keep_result_changes();
+
+    // Pages; computes in the header and footer bands answer page() with the current page.
+    const PageSource* pages_ = nullptr;
+    std::vector<uint8_t> compute_on_page_band_;
+    mutable bool page_band_eval_ = false;
 
     long row_ = 0;
     int col_ = 0;

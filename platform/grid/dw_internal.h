@@ -60,6 +60,19 @@ class Grid::Context : public EvalContext {
         return g_.validating_text_ ? *g_.validating_text_ : g_.edit_text_;
     }
     int64_t current_row() const override { return g_.row_; }
+    int64_t page(int64_t row) const override {
+        if (!g_.pages_) return 1;
+        if (g_.page_band_eval_ || g_.composite_) return g_.pages_->current_page();
+        return g_.pages_->page_of_row(row);
+    }
+    int64_t page_count() const override { return g_.pages_ ? g_.pages_->page_count() : 1; }
+    RowRange page_range(int64_t row) const override {
+        if (!g_.pages_) return {1, row_count()};
+        return g_.pages_->rows_of_page(page(row));
+    }
+    RowRange group_range(int level, int64_t row) const override {
+        return g_.group_range(level, static_cast<long>(row));
+    }
 
   private:
     const Grid& g_;

@@ -1,5 +1,6 @@
 // Retrieve and Update of the grid engine.
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/grid/datastore.h"
@@ -52,6 +53,7 @@ void Grid::build_children() {
         c.nest_arguments = e.props.get("nest_arguments");
         auto g = std::make_unique<DataStore>();
         if (g->DataObject(e.props.get("dataobject")) == 1) {
+            g->nest_parent_ = this;
             if (trans_) g->SetTransObject(*trans_);
             c.grid = std::move(g);
         }
@@ -127,6 +129,8 @@ long Grid::retrieve_children(const rt::Args& args) {
 
 bool Grid::report_db_error(long code, const std::string& text, const std::string& sql, Buffer b,
                            long row) {
+    // A nested report has no owner of its own: the control showing its composite hears of it.
+    if (nest_parent_) return nest_parent_->report_db_error(code, text, sql, b, row);
     long answer =
         raise_event(event::kDbError,
                     {rt::Value(static_cast<int64_t>(code)), rt::Value(text), rt::Value(sql),
@@ -168,6 +172,7 @@ long Grid::retrieve_with(const rt::Args& args) {
         report_db_error(code, text, sql, Buffer::Primary, 0);
         return -1;
     }
+    if (crosstab_) return retrieve_crosstab(rs);
     drop_edit();
     buf().clear();
     auto& primary = buf().rows(Buffer::Primary);
@@ -189,6 +194,72 @@ long Grid::retrieve_with(const rt::Args& args) {
         v->drop_edit();
         if (v->row_ > 0 && v->col_ == 0) v->col_ = v->first_editable_column();
     }
+    return RowCount();
+}
+
+void Grid::keep_result_changes() {
+    // Modify acted on the pivoted result: carry what it changed of the settings, the row-key
+    // columns and the other objects back into the definition as written, so that the rebuilt
+    // result keeps it. The value columns and their headings are made afresh from the templates.
+    Definition& src = crosstab_->source;
+    src.settings = def_->settings;
+    std::vector<std::string> made;
+    for (size_t i = 0; i < crosstab_->column_values.size(); ++i) {
+        const Column* c = def_->column(static_cast<int>(crosstab_->spec.rows.size() + i + 1));
+        if (c) {
+            made.push_back(c->name);
+            made.push_back(c->name + "_t");
+        }
+    }
+    for (const Element& e : def_->objects) {
+        std::string name = e.name();
+        if (name.empty()) continue;
+        bool generated = std::any_of(made.begin(), made.end(),
+                                     [&](const std::string& m) { return iequals(m, name); });
+        if (generated) continue;
+        Element* target = src.object(name);
+        if (!target || !iequals(target->kind, e.kind)) continue;
+        PropertyValue id;
+        const PropertyValue* old_id = target->props.find("id");
+        if (old_id) id = *old_id;
+        target->props = e.props;
+        if (old_id) target->props.set("id", id);  // ids of the result differ from the source's
+    }
+}
+
+long Grid::retrieve_crosstab(db::ResultSet& rs) {
+    std::vector<ColumnSpec> source_cols;
+    for (const Column& c : crosstab_->source.table.columns)
+        source_cols.push_back(detail::column_spec(c));
+    std::vector<std::vector<rt::Value>> source_rows;
+    source_rows.reserve(rs.rows.size());
+    for (const auto& src : rs.rows) {
+        std::vector<rt::Value> r(source_cols.size());
+        for (size_t i = 0; i < source_cols.size(); ++i) {
+            r[i] = i < src.size() ? from_database(source_cols[i], src[i])
+                                  : rt::Value::null(source_cols[i].kind);
+        }
+        source_rows.push_back(std::move(r));
+    }
+    keep_result_changes();
+    CrosstabTable t = build_crosstab(crosstab_->source, crosstab_->spec, source_rows);
+    crosstab_->column_values = t.column_values;
+    build_from(std::make_unique<Definition>(std::move(t.definition)));
+    auto& primary = buf().rows(Buffer::Primary);
+    for (auto& values : t.rows) {
+        auto r = std::make_unique<Row>(cols_.size());
+        for (size_t i = 0; i < cols_.size() && i < values.size(); ++i) {
+            rt::Value v;
+            r->values[i] =
+                convert_to_column(cols_[i], values[i], v) ? v : rt::Value::null(cols_[i].kind);
+        }
+        r->originals = r->values;
+        primary.push_back(std::move(r));
+    }
+    if (filter_set_) apply_filter();
+    if (sort_set_) apply_sort();
+    rows_changed();
+    row_ = RowCount() > 0 ? 1 : 0;
     return RowCount();
 }
 
