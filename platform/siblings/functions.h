@@ -82,6 +82,9 @@ std::string getdecstr(double value, int decimals);
 // The text cut to at most `width` GBK bytes (never inside a character) and padded with blanks
 // to exactly `width` bytes.
 std::string getlenstr(std::string_view text, int width);
+// The current page and the page count from a report's page text ("第 2 页 共 5 页"); both stay
+// as they were when the text has another form.
+int getpageandpagecount(std::string_view text, int& page, int& pagecount);
 
 // --- Nutrient formulas -------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/grid/report_pages.h"
 #include "platform/runtime/gbk.h"
 #include "platform/runtime/mask.h"
 #include "platform/siblings/functions.h"
@@ -37,6 +38,15 @@ std::string getlenstr(std::string_view text, int width) {
     const size_t len = rt::gbk_length(out);
     if (len < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - len, ' ');
     return out;
+}
+
+int getpageandpagecount(std::string_view text, int& page, int& pagecount) {
+    int64_t p = 0;
+    int64_t n = 0;
+    if (!dw::parse_page_text(text, p, n)) return -1;
+    page = static_cast<int>(p);
+    pagecount = static_cast<int>(n);
+    return 1;
 }
 
 }  // namespace sib

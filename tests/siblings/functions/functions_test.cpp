@@ -42,6 +42,20 @@ TEST(NumberTexts, DecimalsAndWidths) {
     EXPECT_EQ(getlenstr("abc", 0), "");
 }
 
+TEST(NumberTexts, PageAndPageCountFromThePageText) {
+    struct Case {
+        const char* text;
+        int page, count;
+    };
+    for (const Case& c : {Case{"第 2 页 共 5 页", 2, 5}, Case{"第 12 页 共 12 页", 12, 12},
+                          Case{"page 2 of 5", -7, -7}, Case{"", -7, -7}}) {
+        int page = -7, count = -7;
+        getpageandpagecount(c.text, page, count);
+        EXPECT_EQ(page, c.page) << c.text;
+        EXPECT_EQ(count, c.count) << c.text;
+    }
+}
+
 TEST(Formulas, ComponentCodesInOrder) {
     const std::string f = "2.5+0.04*{E2}+{e13}-{X4}-{E}+({E9})";
     std::vector<std::string> codes;
