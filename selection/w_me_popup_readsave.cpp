@@ -1,0 +1,80 @@
+// The read/save choice popup of the selection window.
+
+#include "selection/w_me_popup_readsave.h"
+
+#include "selection/w_mec.h"
+
+namespace app {
+
+namespace {
+
+void place(rt::Control& c, int x, int y, int w, int h) {
+    c.Move(x, y);
+    c.Resize(w, h);
+}
+
+void answer(int value) {
+    if (w_mec* w = w_mec::instance()) w->rsdata = value;
+}
+
+}  // namespace
+
+void w_me_popup_readsave::register_class(sib::Context& ctx) {
+    ctx.runtime.register_class(
+        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_me_popup_readsave>(ctx); });
+}
+
+w_me_popup_readsave::w_me_popup_readsave(sib::Context& ctx)
+    : rt::Window(ctx.runtime, std::string(class_name)) {
+    Type = rt::WindowType::Response;
+    Title("输入输出设置");
+    Move(814, 613);
+    Resize(1367, 813);
+    TitleBar = ControlMenu = true;
+    BackColor(rt::kColorSilver);
+
+    const rt::Font arial{"Arial", 10, 400};
+    cb_2.Text("退出");
+    place(cb_2, 1006, 309, 247, 109);
+    cb_2.TabOrder = 3;
+    cb_2.set_font(arial);
+    cb_1.Text("确认");
+    place(cb_1, 1006, 117, 247, 109);
+    cb_1.TabOrder = 20;
+    cb_1.set_font(arial);
+    rb_2.Text("营养素表");
+    place(rb_2, 170, 377, 462, 77);
+    rb_1.Text("原料表");
+    place(rb_1, 170, 221, 389, 77);
+    gb_1.TabOrder = 10;
+    place(gb_1, 87, 81, 846, 489);
+    for (rt::Control* c : std::initializer_list<rt::Control*>{&rb_2, &rb_1, &gb_1}) {
+        c->TextColor(16711680);
+        c->BackColor(rt::kColorSilver);
+        c->set_font(arial);
+    }
+    rb_1.Checked(true);
+
+    on("open", [this](const rt::Args&) { return open(); });
+    on("cb_1", "clicked", [this](const rt::Args&) { return cb_1_clicked(); });
+    on("cb_2", "clicked", [this](const rt::Args&) { return cb_2_clicked(); });
+}
+
+long w_me_popup_readsave::open() {
+    answer(0);
+    return 0;
+}
+
+long w_me_popup_readsave::cb_2_clicked() {
+    answer(0);
+    Close();
+    return 0;
+}
+
+long w_me_popup_readsave::cb_1_clicked() {
+    answer(rb_1.Checked() ? 1 : 2);
+    Close();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,258 @@
+// The selection window: its controls and script table, the opening, the slot tables, the
+// selection title, the sheet protocol and the layout on resize.
+
+#include "selection/w_mec.h"
+
+#include <cmath>
+
+#include "platform/siblings/functions.h"
+
+namespace app {
+
+namespace {
+
+void place(rt::Control& c, int x, int y, int w, int h) {
+    c.Move(x, y);
+    c.Resize(w, h);
+}
+
+long arg_long(const rt::Args& a, size_t i) {
+    const rt::Value& v = rt::arg(a, i);
+    return !v.is_null() && v.is_number() ? static_cast<long>(v.as_long()) : 0;
+}
+
+std::string arg_text(const rt::Args& a, size_t i) {
+    const rt::Value& v = rt::arg(a, i);
+    if (v.is_null()) return {};
+    return v.kind() == rt::Kind::String ? v.as_string() : rt::String(v);
+}
+
+// A size plus half of a change, worked out in double precision and cut toward zero.
+int plus_half(int size, long change) {
+    return static_cast<int>(std::trunc(size + static_cast<double>(change) * 0.5));
+}
+
+}  // namespace
+
+void w_mec::register_class(sib::Context& ctx) {
+    ctx.runtime.register_class(class_name,
+                               [&ctx](rt::Runtime&) { return std::make_unique<w_mec>(ctx); });
+}
+
+w_mec::w_mec(sib::Context& ctx) : rt::Window(ctx.runtime, std::string(class_name)), ctx_(ctx) {
+    Title("原料、营养素选定");
+    Move(0, 278);
+    Resize(2889, 1642);
+    Type = rt::WindowType::Main;
+    TitleBar = ControlMenu = MinBox = MaxBox = Resizable = true;
+    BackColor(rt::kColorSilver);
+
+    place(dw_3, 99, 720, 695, 806);
+    dw_3.TabOrder = 90;
+    dw_3.Visible(false);
+    dw_3.DataObject("dw_ec_all");
+
+    struct Button {
+        rt::CommandButton& b;
+        const char* text;
+        int x, w, tab;
+    };
+    for (const Button& b :
+         {Button{cb_6, "删除原料", 662, 355, 40}, Button{cb_5, "删除营养素", 2300, 424, 80},
+          Button{cb_4, "增加营养素", 1825, 424, 30}, Button{cb_3, "增加原料", 227, 355, 50},
+          Button{cb_2, "退出", 1430, 304, 60}, Button{cb_1, "存储", 1101, 304, 70}}) {
+        b.b.Text(b.text);
+        place(b.b, b.x, 1376, b.w, 93);
+        b.b.TabOrder = b.tab;
+        b.b.set_font(rt::Font{"Arial", 10, 400});
+    }
+
+    place(dw_2, 1423, 134, 1357, 1133);
+    dw_2.TabOrder = 100;
+    dw_2.DataObject("dw_ec");
+    place(dw_1, 48, 134, 1357, 1133);
+    dw_1.TabOrder = 20;
+    dw_1.DataObject("dw_mc");
+
+    place(gb_2, 15, 1312, 2809, 179);
+    gb_2.TabOrder = 91;
+    gb_2.BackColor(rt::kColorSilver);
+    gb_1.Text("原料、营养素选定");
+    place(gb_1, 15, 29, 2809, 1296);
+    gb_1.TabOrder = 10;
+    gb_1.BackColor(rt::kColorSilver);
+
+    install_scripts();
+}
+
+w_mec::~w_mec() = default;
+
+void w_mec::install_scripts() {
+    auto none = [this](long (w_mec::*f)()) {
+        return [this, f](const rt::Args&) { return (this->*f)(); };
+    };
+    on("open", none(&w_mec::open));
+    on("resize", [this](const rt::Args& a) {
+        return resize(arg_long(a, 0), arg_long(a, 1), arg_long(a, 2));
+    });
+    on("dw_setmenu", none(&w_mec::dw_setmenu));
+    on("dw_active", none(&w_mec::dw_active));
+    on("dw_savedata", none(&w_mec::dw_savedata));
+    on("dw_readdata", none(&w_mec::dw_readdata));
+    on("dw_print", none(&w_mec::dw_print));
+
+    on("cb_1", "clicked", none(&w_mec::cb_1_clicked));
+    on("cb_2", "clicked", none(&w_mec::cb_2_clicked));
+    on("cb_3", "clicked", none(&w_mec::cb_3_clicked));
+    on("cb_4", "clicked", none(&w_mec::cb_4_clicked));
+    on("cb_5", "clicked", none(&w_mec::cb_5_clicked));
+    on("cb_6", "clicked", none(&w_mec::cb_6_clicked));
+
+    on("dw_1", "itemchanged", [this](const rt::Args& a) {
+        return dw_1_itemchanged(arg_long(a, 0), arg_text(a, 1), arg_text(a, 2));
+    });
+    for (const char* grid : {"dw_1", "dw_2", "dw_3"}) {
+        on(grid, "itemerror", [this](const rt::Args&) { return grid_itemerror(); });
+        on(grid, "dberror",
+           [this](const rt::Args& a) { return grid_dberror(arg_long(a, 0), arg_text(a, 1)); });
+    }
+}
+
+// --- Opening -------------------------------------------------------------------------------
+
+long w_mec::open() {
+    aplant = ctx_.cplant;
+    amonth = ctx_.cmonth;
+    synchronize(1);
+
+    dw_1.SetTransObject(ctx_.sqlca);
+    dw_1.Retrieve(aplant, static_cast<int64_t>(amonth));
+    PostEvent("dw_setmenu");
+    rsdata = 0;
+    dw_2.SetTransObject(ctx_.sqlca);
+    dw_2.Retrieve(aplant);
+    dw_3.SetTransObject(ctx_.sqlca);
+    dw_3.Retrieve(aplant);
+    ctx_.sqlca.commit();  // the reads are done
+
+    rebuild_slot_tables();
+    set_selection_title();
+    hidechanged = false;
+    ls_width = WorkSpaceWidth();
+    ls_height = WorkSpaceHeight();
+    return 0;
+}
+
+void w_mec::synchronize(int mode) {
+    const sib::SyncResult sync = sib::wf_synchronize_matmc(ctx_, aplant, amonth, mode);
+    if (sync.ok() && ctx_.sqlca.commit() == 0) return;
+    const std::string why = sync.ok() ? ctx_.sqlca.SQLErrText : sync.message;
+    ctx_.sqlca.rollback();
+    ctx_.services().MessageBox("警告", "原料记录没有同步：" + why, rt::Icon::Exclamation,
+                               rt::Buttons::OK);
+}
+
+// --- Slot tables ---------------------------------------------------------------------------
+
+std::optional<int> w_mec::slot_of(const rt::Value& number) {
+    if (number.is_null() || !number.is_number()) return std::nullopt;
+    const int64_t n = number.as_long();
+    if (n < 1 || n > kSlots) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+int w_mec::getmenumber(int atype) {
+    const std::array<int, kSlots + 1>* table = atype == 1 ? &amat : atype == 2 ? &aele : nullptr;
+    if (table == nullptr) return 0;
+    for (int i = 1; i <= kSlots; ++i) {
+        const auto at = static_cast<size_t>(i);
+        if ((*table)[at] == 0 && !(atype == 1 && reserved_[at])) return i;
+    }
+    return 0;
+}
+
+int w_mec::slot_for_material(int64_t material_code) {
+    const auto it = other_month_slots_.find(material_code);
+    if (it != other_month_slots_.end() && amat[static_cast<size_t>(it->second)] == 0) {
+        return it->second;
+    }
+    return getmenumber(1);
+}
+
+int w_mec::setmenumber(int atype, int menumber, int val) {
+    std::array<int, kSlots + 1>* table = atype == 1 ? &amat : atype == 2 ? &aele : nullptr;
+    if (table == nullptr || menumber < 1 || menumber > kSlots) return 0;
+    (*table)[static_cast<size_t>(menumber)] = val;
+    return 1;
+}
+
+void w_mec::rebuild_slot_tables() {
+    amat.fill(0);
+    aele.fill(0);
+    reserved_.fill(false);
+    other_month_slots_.clear();
+    db::ResultSet others;
+    if (ctx_.sqlca.query("SELECT material_code, m_Number FROM mc_table WHERE plant_name = :plant "
+                         "AND prj_name = 'system' AND material_month <> :month",
+                         {{"plant", aplant}, {"month", static_cast<int64_t>(amonth)}},
+                         others) == 0) {
+        for (const auto& row : others.rows) {
+            const auto slot = slot_of(row[1]);
+            if (!slot || row[0].is_null()) continue;
+            other_month_slots_.emplace(row[0].as_long(), *slot);
+            reserved_[static_cast<size_t>(*slot)] = true;
+        }
+    }
+    for (long r = 1, n = dw_1.RowCount(); r <= n; ++r) {
+        if (auto s = slot_of(dw_1.GetItemNumber(r, "m_Number"))) setmenumber(1, *s, 1);
+    }
+    // A deletion that has not been stored keeps its raw material's slot.
+    for (long r = 1, n = dw_1.DeletedCount(); r <= n; ++r) {
+        if (auto s = slot_of(dw_1.GetItemNumber(r, "m_Number", dw::Buffer::Delete))) {
+            setmenumber(1, *s, 1);
+        }
+    }
+    for (long r = 1, n = dw_3.RowCount(); r <= n; ++r) {
+        if (auto s = slot_of(dw_3.GetItemNumber(r, "e_Number"))) setmenumber(2, *s, 1);
+    }
+}
+
+// --- Title and sheet protocol ----------------------------------------------------------------
+
+void w_mec::set_selection_title() {
+    Title("原料、营养素选定（原料数：" + std::to_string(dw_1.RowCount()) + "，营养素数：" +
+          std::to_string(dw_2.RowCount()) + "）");
+}
+
+long w_mec::dw_active() {
+    PostEvent("dw_setmenu");
+    return 0;
+}
+
+long w_mec::dw_setmenu() {
+    sib::setenableofmenu(ctx_, ctx_.frame != nullptr ? ctx_.frame->MenuID() : nullptr, 1);
+    return 0;
+}
+
+// --- Layout --------------------------------------------------------------------------------
+
+long w_mec::resize(long sizetype, long newwidth, long newheight) {
+    if (sizetype == static_cast<long>(rt::SizeType::Minimized)) return 0;
+    const long ll_width = newwidth - ls_width;
+    const long ll_height = newheight - ls_height;
+    gb_1.Resize(static_cast<int>(gb_1.Width() + ll_width),
+                static_cast<int>(gb_1.Height() + ll_height));
+    dw_1.Resize(plus_half(dw_1.Width(), ll_width), static_cast<int>(dw_1.Height() + ll_height));
+    dw_2.Move(plus_half(dw_2.X(), ll_width), dw_2.Y());
+    dw_2.Resize(plus_half(dw_2.Width(), ll_width), static_cast<int>(dw_2.Height() + ll_height));
+    gb_2.Resize(plus_half(gb_2.Width(), ll_width), gb_2.Height());
+    gb_2.Move(gb_2.X(), static_cast<int>(gb_2.Y() + ll_height));
+    for (rt::CommandButton* b : {&cb_1, &cb_2, &cb_3, &cb_4, &cb_5, &cb_6}) {
+        b->Move(plus_half(b->X(), ll_width), static_cast<int>(b->Y() + ll_height));
+    }
+    ls_width = newwidth;
+    ls_height = newheight;
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,177 @@
+// The selection window: opening, the slot tables, the title, the sheet protocol and the layout.
+
+#include <gtest/gtest.h>
+
+#include "selection_fixture.h"
+
+namespace app::testing {
+namespace {
+
+class WindowTest : public SelectionFixture {};
+
+// A frame that records the menu fittings it is asked for.
+class RecordingFrame : public sib::Frame {
+  public:
+    rt::PowerObject* MenuID() override { return &menu; }
+    void set_menu_for_sheet(rt::PowerObject* m, int kind) override {
+        kinds.push_back(kind);
+        EXPECT_EQ(m, &menu);
+    }
+    void post_close_asheet() override {}
+    rt::PowerObject menu;
+    std::vector<int> kinds;
+};
+
+TEST_F(WindowTest, PlantWithoutSelectionOpensEmpty) {
+    w_mec* w = open_mec();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Title(), "原料、营养素选定（原料数：0，营养素数：0）");
+    EXPECT_EQ(w->getmenumber(1), 1);
+    EXPECT_EQ(w->getmenumber(2), 1);
+    EXPECT_EQ(w->aplant, kPlant);
+    EXPECT_EQ(w->amonth, 12);
+    EXPECT_EQ(w->rsdata, 0);
+    EXPECT_FALSE(w->hidechanged);
+    EXPECT_EQ(w->ls_width, w->WorkSpaceWidth());
+}
+
+TEST_F(WindowTest, OpeningMarksSlotsOfShownMaterialsAndOfEveryNutrientRow) {
+    select_material(1, "玉米", 1);
+    select_material(2, "豆粕", 2);
+    select_material(3, "鱼粉", 4);
+    select_material(4, "麸皮", 7, 0, 2000, kOtherPlant);
+    select_nutrient(1, "代谢能", 3, "Y");
+    select_nutrient(2, "钙", 5, "N");
+    w_mec* w = open_mec();
+    EXPECT_EQ(used(w->amat), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(used(w->aele), (std::vector<int>{3, 5}));
+    EXPECT_EQ(w->Title(), "原料、营养素选定（原料数：3，营养素数：1）");
+    EXPECT_EQ(w->dw_3.RowCount(), 2);
+}
+
+TEST_F(WindowTest, SlotBook) {
+    w_mec* w = open_mec();
+    for (int s : {1, 2, 4}) w->setmenumber(1, s, 1);
+    EXPECT_EQ(w->getmenumber(1), 3);
+    EXPECT_EQ(w->setmenumber(1, 3, 1), 1);
+    EXPECT_EQ(w->getmenumber(1), 5);
+
+    for (int s = 1; s <= 80; ++s) w->setmenumber(2, s, 1);
+    EXPECT_EQ(w->getmenumber(2), 0);
+    EXPECT_EQ(w->setmenumber(2, 80, 0), 1);
+    EXPECT_EQ(w->getmenumber(2), 80);
+
+    const auto amat = w->amat;
+    const auto aele = w->aele;
+    EXPECT_EQ(w->getmenumber(3), 0);
+    EXPECT_EQ(w->setmenumber(3, 5, 1), 0);
+    // Slots outside 1 to 80 are refused too, whatever the kind.
+    EXPECT_EQ(w->setmenumber(1, 0, 1), 0);
+    EXPECT_EQ(w->setmenumber(2, 81, 1), 0);
+    EXPECT_EQ(w->amat, amat);
+    EXPECT_EQ(w->aele, aele);
+}
+
+TEST_F(WindowTest, SlotOfGridValue) {
+    struct Case {
+        rt::Value v;
+        std::optional<int> slot;
+    };
+    const Case cases[] = {{rt::Value::null(rt::Kind::Decimal), std::nullopt},
+                          {rt::Value(0.0), std::nullopt},
+                          {rt::Value(81.0), std::nullopt},
+                          {rt::Value(-3.0), std::nullopt},
+                          {rt::Value("5"), std::nullopt},
+                          {rt::Value(1.0), 1},
+                          {rt::Value(80.9), 80},
+                          {rt::Value(int64_t{42}), 42}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(w_mec::slot_of(c.v), c.slot) << rt::String(c.v);
+    }
+}
+
+TEST_F(WindowTest, ActivationFitsTheFrameMenuForADataEntrySheet) {
+    RecordingFrame frame;
+    ctx->frame = &frame;
+    w_mec* w = open_mec();
+    ctx->runtime.process_posted();
+    EXPECT_FALSE(frame.kinds.empty());
+    frame.kinds.clear();
+    w->TriggerEvent("dw_active");  // posts dw_setmenu, which runs when the event has ended
+    EXPECT_EQ(frame.kinds, std::vector<int>{1});
+    ctx->frame = nullptr;
+}
+
+TEST_F(WindowTest, ResizeSplitsTheWidthChangeBetweenTheGrids) {
+    struct Case {
+        const char* name;
+        int dw, dh;
+        int dw_1_width, dw_2_x, gb_1_width, gb_2_y, cb_1_x, cb_1_y;
+    };
+    // Starting from dw_1 1357 wide, dw_2 at x 1423, gb_1 2809 wide, gb_2 at y 1312, cb_1 at
+    // (1101, 1376).
+    const Case cases[] = {
+        {"wider_100", 100, 0, 1407, 1473, 2909, 1312, 1151, 1376},
+        {"taller_60", 0, 60, 1357, 1423, 2809, 1372, 1101, 1436},
+        {"wider_3", 3, 0, 1358, 1424, 2812, 1312, 1102, 1376},
+        {"narrower_3", -3, 0, 1355, 1421, 2806, 1312, 1099, 1376},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w_mec w(*ctx);
+        w.ls_width = 2000;
+        w.ls_height = 1000;
+        w.resize(0, 2000 + c.dw, 1000 + c.dh);
+        EXPECT_EQ(w.dw_1.Width(), c.dw_1_width);
+        EXPECT_EQ(w.dw_2.X(), c.dw_2_x);
+        EXPECT_EQ(w.dw_2.Width(), c.dw_1_width);
+        EXPECT_EQ(w.gb_1.Width(), c.gb_1_width);
+        EXPECT_EQ(w.gb_2.Y(), c.gb_2_y);
+        EXPECT_EQ(w.cb_1.X(), c.cb_1_x);
+        EXPECT_EQ(w.cb_1.Y(), c.cb_1_y);
+        EXPECT_EQ(w.dw_1.Height(), 1133 + c.dh);
+        EXPECT_EQ(w.dw_3.Width(), 695);
+        EXPECT_EQ(w.ls_width, 2000 + c.dw);
+    }
+}
+
+TEST_F(WindowTest, MinimisedResizeChangesNothingAndTheNextIsMeasuredFromBefore) {
+    w_mec w(*ctx);
+    w.ls_width = 2000;
+    w.ls_height = 1000;
+    w.resize(1, 0, 0);
+    EXPECT_EQ(w.ls_width, 2000);
+    EXPECT_EQ(w.dw_1.Width(), 1357);
+    w.resize(0, 2100, 1000);
+    EXPECT_EQ(w.dw_1.Width(), 1407);
+}
+
+TEST_F(WindowTest, ExitClosesTheSheetWithoutAQuestion) {
+    select_material(1, "玉米", 1);
+    w_mec* w = open_mec();
+    services->answer_message_box(1);
+    w->cb_6.click();
+    services->boxes.clear();
+    w->cb_2.click();
+    EXPECT_EQ(w_mec::instance(), nullptr);
+    EXPECT_TRUE(services->boxes.empty());
+    EXPECT_EQ(stored_materials().size(), 1u);
+}
+
+TEST_F(WindowTest, RecordsOutOfStepAreReportedAndTheWindowStillOpens) {
+    // The same raw material in another slot in another month.
+    select_material(1, "玉米", 1);
+    exec(
+        "INSERT INTO mc_table (plant_name, prj_name, material_month, material_code, m_Number) "
+        "VALUES (:plant, 'system', 11, 1, 7)",
+        {{"plant", kPlant}});
+    w_mec* w = open_mec();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1.RowCount(), 1);
+    ASSERT_EQ(services->boxes.size(), 1u);
+    EXPECT_EQ(services->boxes[0].title, "警告");
+    EXPECT_NE(services->boxes[0].text.find("原料记录没有同步"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app::testing
