@@ -249,6 +249,29 @@ void BM_GridSheet(benchmark::State& state) {
     state.counters["schemes"] = kSchemes;
 }
 
+// The footer sums computed directly: the cost (smp) of the proportions `hper`...
+double hand_cost(const Data& d, const std::vector<double>& hper) {
+    double cost = 0;
+    for (int i = 0; i < kMaterials; ++i) {
+        cost += d.price[static_cast<size_t>(i)] * hper[static_cast<size_t>(i)] *
+                kFactors[d.unit[static_cast<size_t>(i)]];
+    }
+    return cost / 100;
+}
+
+// ... and the level of nutrient k (smp_<k+1>), stored or computed.
+double hand_nutrient(const Data& d, const std::vector<double>& hper, int k) {
+    double sum = 0;
+    for (int i = 0; i < kMaterials; ++i) {
+        const auto& c = d.content[static_cast<size_t>(i)];
+        double v = k < kStored ? c[static_cast<size_t>(k)]
+                               : c[static_cast<size_t>(k - kStored)] * 0.5 +
+                                     c[static_cast<size_t>(k - kStored + 20)] / 4.0;
+        sum += v * hper[static_cast<size_t>(i)] / 100.0;
+    }
+    return sum;
+}
+
 void BM_HandLoop(benchmark::State& state) {
     const Data& d = data();
     std::vector<double> hper(kMaterials);
@@ -260,23 +283,8 @@ void BM_HandLoop(benchmark::State& state) {
                     d.share[static_cast<size_t>(s)][static_cast<size_t>(i)];
                 benchmark::ClobberMemory();
             }
-            double cost = 0;
-            for (int i = 0; i < kMaterials; ++i) {
-                cost += d.price[static_cast<size_t>(i)] * hper[static_cast<size_t>(i)] *
-                        kFactors[d.unit[static_cast<size_t>(i)]];
-            }
-            check += cost / 100;
-            for (int k = 0; k < kNutrients; ++k) {
-                double sum = 0;
-                for (int i = 0; i < kMaterials; ++i) {
-                    const auto& c = d.content[static_cast<size_t>(i)];
-                    double v = k < kStored ? c[static_cast<size_t>(k)]
-                                           : c[static_cast<size_t>(k - kStored)] * 0.5 +
-                                                 c[static_cast<size_t>(k - kStored + 20)] / 4.0;
-                    sum += v * hper[static_cast<size_t>(i)] / 100.0;
-                }
-                check += sum;
-            }
+            check += hand_cost(d, hper);
+            for (int k = 0; k < kNutrients; ++k) check += hand_nutrient(d, hper, k);
         }
     }
     benchmark::DoNotOptimize(check);
@@ -307,26 +315,14 @@ bool sums_agree() {
     for (int i = 0; i < kMaterials; ++i) {
         g.SetItem(i + 1, "material_table_material_hper", d.share[7][static_cast<size_t>(i)]);
     }
-    double cost = 0;
-    for (int i = 0; i < kMaterials; ++i) {
-        cost += d.price[static_cast<size_t>(i)] * d.share[7][static_cast<size_t>(i)] *
-                kFactors[d.unit[static_cast<size_t>(i)]];
-    }
-    cost /= 100;
+    const double cost = hand_cost(d, d.share[7]);
     double got = g.GetItemNumber(1, "smp").as_double();
     if (std::fabs(got - cost) > 1e-6 * std::fabs(cost)) {
         std::fprintf(stderr, "smp %.6f, expected %.6f\n", got, cost);
         return false;
     }
     for (int k = 0; k < kNutrients; ++k) {
-        double sum = 0;
-        for (int i = 0; i < kMaterials; ++i) {
-            const auto& c = d.content[static_cast<size_t>(i)];
-            double v = k < kStored ? c[static_cast<size_t>(k)]
-                                   : c[static_cast<size_t>(k - kStored)] * 0.5 +
-                                         c[static_cast<size_t>(k - kStored + 20)] / 4.0;
-            sum += v * d.share[7][static_cast<size_t>(i)] / 100.0;
-        }
+        const double sum = hand_nutrient(d, d.share[7], k);
         double s = g.GetItemNumber(1, "smp_" + std::to_string(k + 1)).as_double();
         if (std::fabs(s - sum) > 1e-9 + 1e-9 * std::fabs(sum)) {
             std::fprintf(stderr, "smp_%d %.9f, expected %.9f\n", k + 1, s, sum);

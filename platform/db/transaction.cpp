@@ -274,6 +274,18 @@ bool Transaction::bind_all(BackendStatement& stmt, const Params& params) {
     return true;
 }
 
+BackendStatement* Transaction::prepared(std::string_view sql, const Params& params) {
+    if (!ensure_connected() || !ensure_begun()) return nullptr;
+    BackendStatement* stmt = cached(sql);
+    if (!stmt) return nullptr;
+    stmt->reset();
+    if (!bind_all(*stmt, params)) {
+        stmt->reset();
+        return nullptr;
+    }
+    return stmt;
+}
+
 int Transaction::execute(std::string_view sql, const Params& params) {
     bool more = false;
     std::string word = first_word(sql, more);
@@ -283,14 +295,8 @@ int Transaction::execute(std::string_view sql, const Params& params) {
     }
     if (word == "BEGIN")
         return set_error(kLayerError, "Transactions begin by themselves; BEGIN is not allowed");
-    if (!ensure_connected() || !ensure_begun()) return SQLCode;
-    BackendStatement* stmt = cached(sql);
+    BackendStatement* stmt = prepared(sql, params);
     if (!stmt) return SQLCode;
-    stmt->reset();
-    if (!bind_all(*stmt, params)) {
-        stmt->reset();
-        return SQLCode;
-    }
     EngineStatus status;
     int64_t fetched = 0;
     for (;;) {
@@ -313,14 +319,8 @@ int Transaction::execute(std::string_view sql, const Params& params) {
 
 int Transaction::select_into(std::string_view sql, const Params& params,
                              std::vector<rt::Value>& out) {
-    if (!ensure_connected() || !ensure_begun()) return SQLCode;
-    BackendStatement* stmt = cached(sql);
+    BackendStatement* stmt = prepared(sql, params);
     if (!stmt) return SQLCode;
-    stmt->reset();
-    if (!bind_all(*stmt, params)) {
-        stmt->reset();
-        return SQLCode;
-    }
     EngineStatus status;
     auto step = stmt->step(status);
     if (step == BackendStatement::Step::Error) {
@@ -347,14 +347,8 @@ int Transaction::select_into(std::string_view sql, const Params& params,
 }
 
 int Transaction::query(std::string_view sql, const Params& params, ResultSet& out) {
-    if (!ensure_connected() || !ensure_begun()) return SQLCode;
-    BackendStatement* stmt = cached(sql);
+    BackendStatement* stmt = prepared(sql, params);
     if (!stmt) return SQLCode;
-    stmt->reset();
-    if (!bind_all(*stmt, params)) {
-        stmt->reset();
-        return SQLCode;
-    }
     ResultSet result;
     for (int i = 0; i < stmt->column_count(); ++i) result.columns.push_back(stmt->column_name(i));
     EngineStatus status;

@@ -125,6 +125,9 @@ class Transaction {
     // A statement from the cache (prepared on first use), or null with the error set.
     BackendStatement* cached(std::string_view sql);
     bool bind_all(BackendStatement& stmt, const Params& params);
+    // The cached statement for `sql`, reset and bound to `params`, inside the open transaction
+    // (begun if need be); null with SQLCode -1 and the error set when any of that fails.
+    BackendStatement* prepared(std::string_view sql, const Params& params);
     void clear_cache();
 
     std::unique_ptr<Backend> backend_;

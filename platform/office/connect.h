@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "platform/runtime/error.h"
 
 namespace office {
 
@@ -35,6 +38,39 @@ inline constexpr int connect_cannot_create = -3;  // the server is not available
 // The automation objects of the Word and Excel models (their ConnectToNewObject) call this
 // and create their application object only on 0.
 int connect_to_new_object(std::string_view progid);
+
+// The exports' automation object (`wappobject`) for the server S, whose application model is
+// App (App::start() makes and records a new instance; App::not_connected is the text of the
+// error when a call needs one and there is none). Word and Excel each derive theirs from it.
+// Thread contract: UI thread only.
+template <class App, Server S>
+class AutomationObject {
+  public:
+    // 0 when connected to a new instance; otherwise connect_to_new_object's code (and the
+    // unknown-class code for a name that is another server).
+    int ConnectToNewObject(std::string_view progid) {
+        if (server_of(progid) != S) return connect_unknown_class;
+        const int rc = connect_to_new_object(progid);
+        if (rc != connect_ok) return rc;
+        app_ = App::start();
+        return connect_ok;
+    }
+    // The application of the connected instance; throws rt::RuntimeError when not connected.
+    App& Application() {
+        if (!app_) throw rt::RuntimeError(App::not_connected);
+        return *app_;
+    }
+    // Lets go of the instance, which stays open; 0, or -1 when not connected.
+    int DisconnectObject() {
+        if (!app_) return -1;
+        app_.reset();
+        return 0;
+    }
+    bool connected() const { return app_ != nullptr; }
+
+  private:
+    std::shared_ptr<App> app_;
+};
 
 // Automation member names: the exports' code uses the server's own casing (Workbooks, Add,
 // Worksheets, Cells, Rows, Insert, Range, Borders, LineStyle, Interior, ColorIndex, SaveAs,

@@ -13,11 +13,6 @@ namespace office {
 namespace {
 
 constexpr const char* kNsW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr const char* kNsR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kRelOfficeDocument =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
-constexpr const char* kRelStyles =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* kRelFontTable =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable";
 constexpr const char* kCtDocument =
@@ -198,12 +193,12 @@ std::string node_xml(const pugi::xml_node& n) {
 
 DocumentModel load_docx(const Package& pkg) {
     std::string main = "word/document.xml";
-    if (auto t = find_relationship_target(pkg, "", kRelOfficeDocument)) main = *t;
+    if (auto t = find_relationship_target(pkg, "", rel_office_document)) main = *t;
     if (!pkg.has_part(main))
         throw rt::RuntimeError(pkg.name() + ": 不是 Word 文档 (缺少文档部件 '" + main + "')");
     DocumentModel m;
     Reader reader{m, RunFormat{}};
-    if (auto styles = find_relationship_target(pkg, main, kRelStyles);
+    if (auto styles = find_relationship_target(pkg, main, rel_styles);
         styles && pkg.has_part(*styles)) {
         try {
             pugi::xml_document sd = pkg.xml(*styles);
@@ -387,7 +382,7 @@ pugi::xml_node root_with_ns(pugi::xml_document& doc, const char* name) {
     decl.append_attribute("standalone") = "yes";
     pugi::xml_node root = doc.append_child(name);
     root.append_attribute("xmlns:w") = kNsW;
-    root.append_attribute("xmlns:r") = kNsR;
+    root.append_attribute("xmlns:r") = ns_relationships.data();
     return root;
 }
 
@@ -401,8 +396,8 @@ Package save_docx(const DocumentModel& model) {
     set_content_type(pkg, "word/document.xml", kCtDocument);
     set_content_type(pkg, "word/styles.xml", kCtStyles);
     set_content_type(pkg, "word/fontTable.xml", kCtFontTable);
-    add_relationship(pkg, "", kRelOfficeDocument, "word/document.xml");
-    add_relationship(pkg, "word/document.xml", kRelStyles, "styles.xml");
+    add_relationship(pkg, "", rel_office_document, "word/document.xml");
+    add_relationship(pkg, "word/document.xml", rel_styles, "styles.xml");
     add_relationship(pkg, "word/document.xml", kRelFontTable, "fontTable.xml");
 
     std::set<std::string> fonts{"宋体"};

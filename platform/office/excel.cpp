@@ -460,24 +460,4 @@ std::shared_ptr<ExcelApplication> ExcelApplication::start() {
     return app;
 }
 
-int ExcelObject::ConnectToNewObject(std::string_view progid) {
-    const std::optional<Server> server = server_of(progid);
-    if (server && *server != Server::Excel) return connect_unknown_class;
-    const int rc = connect_to_new_object(progid);
-    if (rc != connect_ok) return rc;
-    app_ = ExcelApplication::start();
-    return connect_ok;
-}
-
-ExcelApplication& ExcelObject::Application() {
-    if (!app_) fail("Application: the automation object is not connected");
-    return *app_;
-}
-
-int ExcelObject::DisconnectObject() {
-    if (!app_) return -1;
-    app_.reset();
-    return 0;
-}
-
 }  // namespace office

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/office/connect.h"
 #include "platform/office/package.h"
 #include "platform/runtime/value.h"
 
@@ -400,24 +401,14 @@ class ExcelApplication {
     static const std::vector<std::shared_ptr<ExcelApplication>>& started();
     static void forget_started();
     static std::shared_ptr<ExcelApplication> start();
+    static constexpr const char* not_connected =
+        "Application: the automation object is not connected";
 
   private:
     WorkbooksCollection workbooks_;
 };
 
 // The exports' automation object (`wappobject`) for Excel.
-class ExcelObject {
-  public:
-    // 0 when connected to a new Excel instance; otherwise connect_to_new_object's code.
-    int ConnectToNewObject(std::string_view progid);
-    // The application of the connected instance; throws rt::RuntimeError when not connected.
-    ExcelApplication& Application();
-    // Lets go of the instance (which stays open); 0, or -1 when not connected.
-    int DisconnectObject();
-    bool connected() const { return app_ != nullptr; }
-
-  private:
-    std::shared_ptr<ExcelApplication> app_;
-};
+class ExcelObject : public AutomationObject<ExcelApplication, Server::Excel> {};
 
 }  // namespace office

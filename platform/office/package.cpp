@@ -1,12 +1,8 @@
 #include "platform/office/package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +11,8 @@
 #include <sstream>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 
 namespace office {
 
@@ -60,33 +58,6 @@ std::string ascii_lower(std::string_view s) {
 std::string strip_slash(std::string_view name) {
     while (!name.empty() && name.front() == '/') name.remove_prefix(1);
     return std::string(name);
-}
-
-// Decodes one UTF-8 sequence at s[i]; returns its length (0 when malformed) and the code point.
-std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len;
-    char32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF) return 0;
-    return len;
 }
 
 bool xml_char(char32_t cp) {
@@ -444,106 +415,26 @@ std::optional<std::string> find_relationship_target(const Package& pkg,
 std::string xml_clean(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        char32_t cp;
-        const std::size_t n = decode_utf8(s, i, cp);
-        if (n == 0) {
-            ++i;  // a malformed byte is dropped
-            continue;
-        }
-        if (xml_char(cp)) out.append(s.substr(i, n));
-        i += n;
+    for (std::size_t i = 0; i < s.size();) {
+        const rt::Utf8Char ch = rt::decode_utf8(s, i);
+        // A malformed byte (code point -1) is dropped like a character XML cannot hold.
+        if (ch.cp >= 0 && xml_char(static_cast<char32_t>(ch.cp))) out.append(s.substr(i, ch.len));
+        i += ch.len;
     }
     return out;
 }
 
 std::string xml_escape(std::string_view s) {
-    const std::string clean = xml_clean(s);
     std::string out;
-    out.reserve(clean.size() + clean.size() / 8);
-    for (char c : clean) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            // Character references keep what a parser would otherwise normalise: a carriage
-            // return in text, a line feed or tab in an attribute value.
-            case '\r':
-                out += "&#13;";
-                break;
-            case '\n':
-                out += "&#10;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    rt::append_markup_escaped(out, xml_clean(s), rt::Markup::Xml);
     return out;
 }
 
 // --- Files ----------------------------------------------------------------------------------
 
 void write_file_atomic(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) fail(path, "cannot save: the name is a folder");
-
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    const int fd = ::mkstemp(buf.data());
-    if (fd < 0) fail(path, std::string("cannot create a temporary file: ") + std::strerror(errno));
-    const std::string tmp(buf.data());
-
-    // Removes the temporary unless the rename succeeded.
-    struct TempGuard {
-        std::string name;
-        int fd;
-        bool keep = false;
-        ~TempGuard() {
-            if (fd >= 0) ::close(fd);
-            if (!keep) ::unlink(name.c_str());
-        }
-    } guard{tmp, fd};
-
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(path, std::string("cannot write: ") + std::strerror(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail(path, std::string("cannot write: ") + std::strerror(errno));
-    // mkstemp makes the file 0600: a replaced file keeps its permissions, a new one gets 0644.
-    struct stat old_st;
-    ::fchmod(fd, ::stat(path.c_str(), &old_st) == 0 ? (old_st.st_mode & 07777) : 0644);
-    const int closing = fd;
-    guard.fd = -1;
-    if (::close(closing) != 0) fail(path, std::string("cannot write: ") + std::strerror(errno));
-    if (::rename(tmp.c_str(), path.c_str()) != 0)
-        fail(path, std::string("cannot replace the file: ") + std::strerror(errno));
-    guard.keep = true;
+    std::string error;
+    if (!rt::replace_file(path, bytes, error)) throw rt::RuntimeError(error);
 }
 
 std::string read_file(const std::string& path) {

@@ -72,6 +72,17 @@ class Package {
 
 // --- Package conventions shared by the Word and Excel models --------------------------------
 
+// The namespace of relationship ids inside a part (xmlns:r), and the relationship types that
+// documents and workbooks both use.
+constexpr std::string_view ns_relationships =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view rel_office_document =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+constexpr std::string_view rel_styles =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr std::string_view rel_shared_strings =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+
 // Adds or replaces the <Override PartName="/name" ContentType="type"/> entry of
 // [Content_Types].xml (creating that part with the usual rels/xml defaults when absent).
 void set_content_type(Package& pkg, std::string_view part_name, std::string_view content_type);
@@ -104,16 +115,16 @@ std::string resolve_target(std::string_view source_part, std::string_view target
 // line feed and carriage return, U+FFFE/U+FFFF, lone surrogates encoded in UTF-8, and bytes that
 // are not well-formed UTF-8. Text that holds none of them comes back unchanged.
 std::string xml_clean(std::string_view utf8);
-// xml_clean, then &, <, >, " and ' written as entities and carriage return, line feed and tab
+// xml_clean, then &, <, >, " and ' written as references and carriage return, line feed and tab
 // as character references, so that the text reads back exactly, inside text and attribute
 // values alike.
 std::string xml_escape(std::string_view utf8);
 
 // --- Files ------------------------------------------------------------------------------------
 
-// Writes `bytes` to `path`: first to a temporary file in the same folder, flushed, then renamed
-// over `path`. The old file is never deleted first, so a failure leaves it as it was; the
-// temporary is removed on failure. Throws rt::RuntimeError naming the path and the reason.
+// Writes `bytes` to `path` through rt::replace_file (a temporary file in the same folder, renamed
+// over `path` once flushed; the old file is never deleted first). Throws rt::RuntimeError naming
+// the path and the reason when that fails.
 void write_file_atomic(const std::string& path, std::string_view bytes);
 // The whole content of a file; throws rt::RuntimeError when it cannot be read.
 std::string read_file(const std::string& path);

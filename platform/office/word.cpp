@@ -73,6 +73,15 @@ void Selection::for_each_selected_paragraph(F f) {
     }
 }
 
+template <class F>
+void Selection::format_font(F f) {
+    for_each_selected_paragraph([&](Paragraph& p, std::size_t from, std::size_t to) {
+        p.format_range(from, to, f);
+        if (p.length() == 0 || (from == 0 && to >= p.length())) f(p.mark);
+    });
+    f(typing_);
+}
+
 FontRef::FontRef(Selection& sel)
     : Name(
           [&sel](const std::string& v) {
@@ -80,63 +89,27 @@ FontRef::FontRef(Selection& sel)
                   r.east_asia = v;
                   if (is_ascii(v)) r.ascii = r.other = v;
               };
-              sel.for_each_selected_paragraph([&](Paragraph& p, std::size_t from, std::size_t to) {
-                  p.format_range(from, to, f);
-                  if (p.length() == 0 || (from == 0 && to >= p.length())) f(p.mark);
-              });
-              f(sel.typing_);
+              sel.format_font(f);
           },
           [&sel] { return sel.typing_.east_asia; }),
       NameAscii(
-          [&sel](const std::string& v) {
-              auto f = [v](RunFormat& r) { r.ascii = v; };
-              sel.for_each_selected_paragraph([&](Paragraph& p, std::size_t from, std::size_t to) {
-                  p.format_range(from, to, f);
-                  if (p.length() == 0 || (from == 0 && to >= p.length())) f(p.mark);
-              });
-              f(sel.typing_);
-          },
+          [&sel](const std::string& v) { sel.format_font([v](RunFormat& r) { r.ascii = v; }); },
           [&sel] { return sel.typing_.ascii; }),
       NameOther(
-          [&sel](const std::string& v) {
-              auto f = [v](RunFormat& r) { r.other = v; };
-              sel.for_each_selected_paragraph([&](Paragraph& p, std::size_t from, std::size_t to) {
-                  p.format_range(from, to, f);
-                  if (p.length() == 0 || (from == 0 && to >= p.length())) f(p.mark);
-              });
-              f(sel.typing_);
-          },
+          [&sel](const std::string& v) { sel.format_font([v](RunFormat& r) { r.other = v; }); },
           [&sel] { return sel.typing_.other; }),
-      Bold(
-          [&sel](const long& v) {
-              auto f = [v](RunFormat& r) { r.bold = v != 0; };
-              sel.for_each_selected_paragraph([&](Paragraph& p, std::size_t from, std::size_t to) {
-                  p.format_range(from, to, f);
-                  if (p.length() == 0 || (from == 0 && to >= p.length())) f(p.mark);
-              });
-              f(sel.typing_);
-          },
-          [&sel] { return sel.typing_.bold ? 1L : 0L; }),
+      Bold([&sel](const long& v) { sel.format_font([v](RunFormat& r) { r.bold = v != 0; }); },
+           [&sel] { return sel.typing_.bold ? 1L : 0L; }),
       ColorIndex(
           [&sel](const long& v) {
               if (v < 0 || v > 16) fail("Font.ColorIndex: 颜色索引 " + std::to_string(v) + " 无效");
-              auto f = [v](RunFormat& r) { r.color_index = static_cast<int>(v); };
-              sel.for_each_selected_paragraph([&](Paragraph& p, std::size_t from, std::size_t to) {
-                  p.format_range(from, to, f);
-                  if (p.length() == 0 || (from == 0 && to >= p.length())) f(p.mark);
-              });
-              f(sel.typing_);
+              sel.format_font([v](RunFormat& r) { r.color_index = static_cast<int>(v); });
           },
           [&sel] { return static_cast<long>(sel.typing_.color_index); }),
       Size(
           [&sel](const double& v) {
               if (!(v >= 1 && v <= 1638)) fail("Font.Size: 字号无效");
-              auto f = [v](RunFormat& r) { r.size = v; };
-              sel.for_each_selected_paragraph([&](Paragraph& p, std::size_t from, std::size_t to) {
-                  p.format_range(from, to, f);
-                  if (p.length() == 0 || (from == 0 && to >= p.length())) f(p.mark);
-              });
-              f(sel.typing_);
+              sel.format_font([v](RunFormat& r) { r.size = v; });
           },
           [&sel] { return sel.typing_.size; }) {}
 
@@ -1048,28 +1021,24 @@ void Range::ConvertToTable(int separator, int rows, int columns, int initial_col
                            int apply_color, int apply_heading_rows, int apply_last_row,
                            int apply_first_column, int apply_last_column) {
     if (initial_column_width < 0) fail("ConvertToTable: 列宽无效");
+    // Table format, shading, font, colour and the special rows and columns are accepted and not
+    // modelled: the table keeps the look the short form gives it.
     (void)format, (void)apply_shading, (void)apply_font, (void)apply_color,
         (void)apply_heading_rows, (void)apply_last_row, (void)apply_first_column,
         (void)apply_last_column;
-    const std::size_t tables_before = doc_->model().table_count();
     const std::size_t first = doc_->block_of(span_->first_id);
     ConvertToTable(separator, rows, columns);
-    if (apply_borders == 0 && first != std::string::npos) {
-        // The table made (or joined) sits at or just before where the range began.
-        auto& body = doc_->model().body;
-        std::size_t b =
-            first < body.size() && std::holds_alternative<Table>(body[first]) ? first : first - 1;
-        for (Row& r : std::get<Table>(body[b]).rows)
-            for (Cell& c : r.cells) c.borders = CellBorders{0, 0, 0, 0};
+    if (first == std::string::npos || (apply_borders != 0 && initial_column_width == 0)) return;
+    // The table made (or joined) sits at or just before where the range began.
+    auto& body = doc_->model().body;
+    const std::size_t b =
+        first < body.size() && std::holds_alternative<Table>(body[first]) ? first : first - 1;
+    for (Row& r : std::get<Table>(body[b]).rows) {
+        for (Cell& c : r.cells) {
+            if (apply_borders == 0) c.borders = CellBorders{0, 0, 0, 0};
+            if (initial_column_width > 0) c.width = initial_column_width * 20;
+        }
     }
-    if (initial_column_width > 0) {
-        auto& body = doc_->model().body;
-        std::size_t b =
-            first < body.size() && std::holds_alternative<Table>(body[first]) ? first : first - 1;
-        for (Row& r : std::get<Table>(body[b]).rows)
-            for (Cell& c : r.cells) c.width = initial_column_width * 20;
-    }
-    (void)tables_before;
 }
 
 Range ParagraphRef::Range() const {
@@ -1197,25 +1166,6 @@ std::shared_ptr<WordApplication> WordApplication::start() {
     auto app = std::make_shared<WordApplication>();
     started_list().push_back(app);
     return app;
-}
-
-int WordObject::ConnectToNewObject(std::string_view progid) {
-    if (server_of(progid) != Server::Word) return connect_unknown_class;
-    const int rc = connect_to_new_object(progid);
-    if (rc != connect_ok) return rc;
-    app_ = WordApplication::start();
-    return connect_ok;
-}
-
-WordApplication& WordObject::Application() {
-    if (!app_) fail("Application: 没有连接到 Word");
-    return *app_;
-}
-
-int WordObject::DisconnectObject() {
-    if (!app_) return -1;
-    app_.reset();
-    return 0;
 }
 
 }  // namespace office

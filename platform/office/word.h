@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/office/connect.h"
 #include "platform/office/word_model.h"
 #include "platform/runtime/value.h"
 
@@ -269,6 +270,10 @@ class Selection {
     void split_paragraph_at_caret(bool page_break);
     template <class F>
     void for_each_selected_paragraph(F f);
+    // Applies a run format change to the selected text, to the mark of each paragraph that is
+    // empty or wholly selected, and to what is typed next.
+    template <class F>
+    void format_font(F f);
     std::vector<Cell*> selected_cells();
     void take_typing_format();
 
@@ -410,6 +415,7 @@ class WordApplication {
     static const std::vector<std::shared_ptr<WordApplication>>& started();
     static void forget_started();
     static std::shared_ptr<WordApplication> start();
+    static constexpr const char* not_connected = "Word: Application: 没有连接到 Word";
 
   private:
     friend class DocumentsCollection;
@@ -419,19 +425,6 @@ class WordApplication {
 };
 
 // The exports' automation object (`wappobject`) for Word.
-class WordObject {
-  public:
-    // 0 when connected to a new Word instance; otherwise connect_to_new_object's code (and the
-    // unknown-class code for a server that is not Word).
-    int ConnectToNewObject(std::string_view progid);
-    // The connected instance; RuntimeError when not connected.
-    WordApplication& Application();
-    // Lets go of the instance, which stays open; 0, or -1 when not connected.
-    int DisconnectObject();
-    bool connected() const { return app_ != nullptr; }
-
-  private:
-    std::shared_ptr<WordApplication> app_;
-};
+class WordObject : public AutomationObject<WordApplication, Server::Word> {};
 
 }  // namespace office

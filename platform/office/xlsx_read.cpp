@@ -11,13 +11,6 @@ namespace office {
 
 namespace {
 
-constexpr std::string_view rel_office_document =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
-constexpr std::string_view rel_shared_strings =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
-constexpr std::string_view rel_styles =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
-
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw rt::RuntimeError(where + ": " + what);
 }

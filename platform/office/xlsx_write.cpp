@@ -13,12 +13,6 @@ namespace office {
 namespace {
 
 constexpr std::string_view ns_main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr std::string_view ns_rel =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr std::string_view rel_shared_strings =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
-constexpr std::string_view rel_styles =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr std::string_view rel_calc_chain =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
 constexpr std::string_view ct_workbook =
@@ -108,7 +102,7 @@ std::string sheet_xml(const Worksheet& sheet, StringTable& strings) {
         append_attr(out, n, v);
     }
     if (!has_main) append_attr(out, "xmlns", ns_main);
-    if (!has_r) append_attr(out, "xmlns:r", ns_rel);
+    if (!has_r) append_attr(out, "xmlns:r", ns_relationships);
     out += '>';
 
     auto write_elements = [&](bool after_data, bool before_merge) {
@@ -266,10 +260,7 @@ Package save_workbook(const Workbook& book) {
     const std::string& wb_part = book.workbook_part;
 
     if (!pkg.has_part("_rels/.rels")) {
-        add_relationship(
-            pkg, "",
-            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
-            wb_part);
+        add_relationship(pkg, "", rel_office_document, wb_part);
     }
 
     StringTable strings;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 
 namespace rt {
 
@@ -36,28 +37,6 @@ class Iconv {
 };
 
 constexpr char kCharset[] = "GBK";
-
-// One decoded UTF-8 character: its code point, or -1 for a malformed byte (len 1).
-struct Utf8Char {
-    long cp;
-    size_t len;
-};
-
-Utf8Char decode(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) return {c, 1};
-    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-    if (len == 0 || c > 0xF4 || i + len > s.size()) return {-1, 1};
-    long cp = c & (0x7F >> len);
-    for (size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return {-1, 1};
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    static constexpr long min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {-1, 1};
-    return {cp, len};
-}
 
 // The GBK code of every BMP code point, asked of iconv once: 0 when GBK cannot hold it, a value
 // below 0x100 for a one-byte code, else lead byte * 256 + trail byte.
@@ -110,7 +89,7 @@ std::string byte_range(std::string_view utf8, int64_t first, int64_t last) {
     int64_t pos = 0;
     size_t from = std::string_view::npos, to = 0;
     for (size_t i = 0; i < utf8.size() && pos < last;) {
-        Utf8Char ch = decode(utf8, i);
+        Utf8Char ch = decode_utf8(utf8, i);
         int64_t w = static_cast<int64_t>(width(ch));
         if (pos >= first && pos + w <= last) {
             if (from == std::string_view::npos) from = i;
@@ -130,7 +109,7 @@ std::string to_gbk(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        Utf8Char ch = decode(utf8, i);
+        Utf8Char ch = decode_utf8(utf8, i);
         i += ch.len;
         uint16_t code = ch.cp >= 0 && ch.cp <= 0xFFFF ? table[static_cast<size_t>(ch.cp)] : 0;
         if (ch.cp == 0) {
@@ -180,7 +159,7 @@ std::string from_gbk(std::string_view gbk) {
 size_t gbk_length(std::string_view utf8) {
     size_t n = 0;
     for (size_t i = 0; i < utf8.size();) {
-        Utf8Char ch = decode(utf8, i);
+        Utf8Char ch = decode_utf8(utf8, i);
         n += width(ch);
         i += ch.len;
     }

@@ -1,16 +1,12 @@
 // Grid data files: export of all rows and import by column name (format in functions.h).
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/grid/datastore.h"
+#include "platform/runtime/files.h"
 #include "platform/siblings/functions.h"
 
 namespace sib {
@@ -20,33 +16,6 @@ namespace {
 constexpr std::string_view kFilter = "文本文件(*.TXT),*.TXT,所有文件(*.*),*.*";
 
 // Writes `content` to a temporary file beside `path` and renames it over `path`.
-bool write_atomically(const std::string& path, const std::string& content) {
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmpl = dir + "/." + base + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else {
-            done += static_cast<size_t>(n);
-        }
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
-    if (!ok) std::remove(name.data());
-    return ok;
-}
-
 std::vector<std::string> split_tabs(std::string_view line) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -144,7 +113,8 @@ int dwsaveasdata(Context& ctx, dw::Grid& grid) {
         }
         content += '\n';
     }
-    if (!write_atomically(path, content)) {
+    std::string error;
+    if (!rt::replace_file(path, content, error)) {
         ctx.services().MessageBox("错误", "文件存储错误 ！", rt::Icon::StopSign, rt::Buttons::OK);
         return -1;
     }

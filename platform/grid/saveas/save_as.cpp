@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/grid/saveas/replace_file.h"
+#include "platform/runtime/files.h"
 
 namespace dw::saveas {
 
@@ -43,7 +43,7 @@ int save_as(const Table& table, const std::string& path, SaveAsType type, bool h
         error = std::move(encoded.error);
         return -1;
     }
-    if (!replace_file(path, encoded.bytes, error)) return -1;
+    if (!rt::replace_file(path, encoded.bytes, error)) return -1;
     error.clear();
     return 1;
 }

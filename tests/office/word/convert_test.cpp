@@ -192,5 +192,29 @@ TEST(ConvertToTable, TheLongFormWithoutBordersLeavesCellsUnruled) {
     EXPECT_EQ(doc.model().table(1)->rows[0].cells[0].borders, (CellBorders{0, 0, 0, 0}));
 }
 
+// The table-built exports pass the long form with borders on and the last-column flag 1 for
+// the info table, 0 for the others: the same table as the short form, ruled.
+TEST(ConvertToTable, TheLongFormAsTheExportsPassItGivesTheShortFormsRuledTable) {
+    for (int last_column : {0, 1}) {
+        WordDocument shorter, longer;
+        const std::string text = "配方工厂：\t一厂\t配方师：\t王\n导出日期：\t2024-05-01\n";
+        tab_table(shorter, text, 2, 4);
+        Range range = longer.Paragraphs().Last().Range();
+        clipboard().set_text(text);
+        longer.Selection().Paste();
+        range.ConvertToTable(1, 2, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, last_column);
+        ASSERT_EQ(testing::shape(longer, 1), (std::vector<int>{4, 4})) << last_column;
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                const Cell& got = longer.model().table(1)->rows[r].cells[c];
+                const Cell& want = shorter.model().table(1)->rows[r].cells[c];
+                EXPECT_EQ(got.text(), want.text()) << r << "," << c;
+                EXPECT_EQ(got.borders, (CellBorders{1, 1, 1, 1})) << r << "," << c;
+                EXPECT_EQ(got.width, want.width) << r << "," << c;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace office

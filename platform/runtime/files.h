@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dw::saveas {
+namespace rt {
 
 // Writes `bytes` as the file `path`. On success answers true; an existing file is replaced and
 // keeps its permission bits, a new one gets the default ones (0666 less the umask). On failure
@@ -15,4 +15,4 @@ namespace dw::saveas {
 // Thread contract: any thread; two saves to the same path at once leave one of the two files.
 bool replace_file(const std::string& path, std::string_view bytes, std::string& error);
 
-}  // namespace dw::saveas
+}  // namespace rt

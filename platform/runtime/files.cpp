@@ -1,4 +1,4 @@
-#include "platform/grid/saveas/replace_file.h"
+#include "platform/runtime/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <random>
 
-namespace dw::saveas {
+namespace rt {
 namespace {
 
 std::string describe_errno(std::string_view what, const std::string& path, int err) {
@@ -137,4 +137,4 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string& 
     return true;
 }
 
-}  // namespace dw::saveas
+}  // namespace rt
