@@ -1,0 +1,106 @@
+#include "app/desk/application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <filesystem>
+
+#include "app/desk/frame_window.h"
+#include "app/desk/qt_services.h"
+#include "app/desk/renderer.h"
+#include "platform/db/open_database.h"
+#include "platform/grid/dataobjects.h"
+#include "platform/runtime/error.h"
+#include "platform/siblings/frame.h"
+
+namespace desk {
+
+std::optional<StartOptions> parse_arguments(int argc, const char* const* argv, std::string& error) {
+    StartOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " 需要一个文件名";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--database") {
+            if (!value(o.database)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a.rfind("--database=", 0) == 0) {
+            o.database = a.substr(11);
+        } else if (a.rfind("--screenshot=", 0) == 0) {
+            o.screenshot = a.substr(13);
+        } else {
+            error = "未知的参数：" + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+Application::Application(const StartOptions& options) {
+    auto services = std::make_unique<QtServices>();
+    services_ = services.get();
+    ctx_ = std::make_unique<sib::Context>(std::move(services));
+    database_ = options.database.empty() ? db::default_database_path() : options.database;
+    const std::filesystem::path folder = std::filesystem::path(database_).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
+    db::open_database(ctx_->sqlca, database_, true);
+    ctx_->theworkingdirect =
+        QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString();
+    // Named grid definitions: beside the program when installed, else in the source tree.
+    std::vector<std::string> path = dw::dataobject_path();
+    for (const QString& dir :
+         {QCoreApplication::applicationDirPath() + "/dataobjects",
+          QCoreApplication::applicationDirPath() + "/../share/feedmill/dataobjects",
+          QString::fromUtf8(FM_DESK_DATAOBJECTS)}) {
+        if (QFileInfo(dir).isDir()) path.push_back(QDir(dir).absolutePath().toStdString());
+    }
+    dw::set_dataobject_path(path);
+    sib::choose_default_context(*ctx_);
+    sib::register_frame_classes(*ctx_);
+    register_window_classes(*ctx_);
+    renderer_ = std::make_unique<Renderer>(ctx_->runtime, services_);
+}
+
+Application::~Application() {
+    // The widgets go before the windows they show; the windows before the context.
+    renderer_.reset();
+}
+
+sib::w_genapp_frame* Application::open_frame() {
+    rt::Window* w = ctx_->runtime.Open(sib::w_genapp_frame::class_name);
+    if (FrameWindow* fw = frame_window()) services_->set_dialog_parent(fw);
+    return dynamic_cast<sib::w_genapp_frame*>(w);
+}
+
+sib::w_genapp_frame* Application::frame() const {
+    return dynamic_cast<sib::w_genapp_frame*>(
+        ctx_->runtime.global_reference(sib::w_genapp_frame::class_name));
+}
+
+FrameWindow* Application::frame_window() const {
+    sib::w_genapp_frame* f = frame();
+    return f != nullptr ? renderer_->frame_of(*f) : nullptr;
+}
+
+bool Application::save_screenshot(const QString& path) {
+    FrameWindow* fw = frame_window();
+    if (fw == nullptr) return false;
+    QCoreApplication::processEvents();
+    const QPixmap pm = fw->grab();
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    return pm.save(path, "PNG");
+}
+
+}  // namespace desk

@@ -1,0 +1,69 @@
+#pragma once
+
+// The start of the application: command line, database, working context, the desktop services
+// and renderer, the registered window classes and the frame.
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/siblings/context.h"
+
+namespace sib {
+class w_genapp_frame;
+}
+
+namespace desk {
+
+class FrameWindow;
+class QtServices;
+class Renderer;
+
+// What the command line asks for.
+struct StartOptions {
+    std::string database;    // --database FILE; empty: the user's default database
+    std::string screenshot;  // --screenshot FILE: render the frame to a PNG and quit
+};
+
+// Reads `--database FILE` and `--screenshot FILE`; nullopt with `error` set for anything else.
+std::optional<StartOptions> parse_arguments(int argc, const char* const* argv, std::string& error);
+
+// Registers every window class of the application that is built into this program.
+void register_window_classes(sib::Context& ctx);
+
+// The running application: owns the context (and with it the runtime and the database) and
+// the renderer. Needs a QApplication; the font substitutions are installed by the caller.
+// Thread contract: UI thread only.
+class Application {
+  public:
+    // Opens the database (creating it with the demo data when new); throws rt::RuntimeError
+    // when it cannot be opened.
+    explicit Application(const StartOptions& options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    sib::Context& context() { return *ctx_; }
+    QtServices& services() { return *services_; }
+    Renderer& renderer() { return *renderer_; }
+
+    // Opens the frame window; answers it (nullptr when its open failed).
+    sib::w_genapp_frame* open_frame();
+    sib::w_genapp_frame* frame() const;
+    FrameWindow* frame_window() const;
+
+    // Renders the frame window into a PNG file; false when there is no frame or the file cannot
+    // be written.
+    bool save_screenshot(const QString& path);
+
+    const std::string& database_path() const { return database_; }
+
+  private:
+    QtServices* services_ = nullptr;  // owned by the runtime
+    std::unique_ptr<sib::Context> ctx_;
+    std::unique_ptr<Renderer> renderer_;
+    std::string database_;
+};
+
+}  // namespace desk

@@ -1,0 +1,126 @@
+#pragma once
+
+// The desktop widget of a DataWindow control: paints the grid's bands and objects from its
+// definition, edits the current cell in place through the grid's user-input calls, and keeps
+// the scroll positions (with the split horizontal scroll bar) in the grid's properties.
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desk/style.h"
+#include "platform/grid/datawindow.h"
+#include "platform/grid/expr.h"
+
+class QLineEdit;
+class QScrollBar;
+
+namespace desk {
+
+class Renderer;
+
+// Shows one dw::DataWindow: header, detail rows, summary and footer painted from the
+// definition's objects (positions, fonts, colours, borders, formats and their per-row
+// expressions), check-box columns, selected rows and the current cell; a line edit over the
+// current cell feeds the grid's user-input calls (type, key moves, clicks), so the grid raises
+// its own events. The horizontal scroll bar can be split into two panes.
+// Thread contract: UI thread only.
+class GridWidget : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    GridWidget(dw::DataWindow& grid, Renderer& renderer, QWidget* parent = nullptr);
+    ~GridWidget() override;
+
+    dw::DataWindow& grid() const { return grid_; }
+
+    // Re-reads rows, current cell, scroll properties and definition; repaints.
+    void refresh();
+
+    // Where a point of the viewport falls: row (0 in the header or below the rows) and the
+    // name of the object there ("" for none).
+    struct Hit {
+        long row = 0;
+        std::string object;
+        int x_units = 0, y_units = 0;
+    };
+    Hit hit_test(QPoint viewport_pos) const;
+    // The viewport rectangle of a cell (column name) of a row; empty when not visible.
+    QRect cell_rect(long row, std::string_view column) const;
+
+    QLineEdit* editor() const { return editor_; }
+    // The second pane of the split horizontal scroll bar (null while not split).
+    QScrollBar* second_bar() const { return bar2_; }
+    // Splits the grid at `units` from its left edge (0 removes the split).
+    void set_split(int units);
+
+    // A property expression of an object evaluated at a row (default value when it has none or
+    // it fails).
+    std::string property_at(const dw::Element& object, std::string_view property, long row) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Band {
+        int height = 0;  // units
+    };
+    struct Obj {
+        const dw::Element* element;
+        std::string kind;
+        std::string band;
+        std::string name;
+        int column = 0;  // column number for a column object
+        int x = 0, y = 0, w = 0, h = 0;
+        bool checkbox = false;
+    };
+    struct Pane {
+        int left_px = 0, width_px = 0;
+        int offset_px = 0;  // horizontal scroll
+    };
+
+    void relayout();
+    std::vector<Pane> panes() const;
+    int header_px() const;
+    int detail_px() const;
+    int footer_px() const;
+    int visible_rows() const;
+    void paint_object(QPainter& p, const Obj& o, QRect r, long row) const;
+    void update_scrollbars();
+    void sync_scroll_from_grid();
+    void write_scroll_properties();
+    void place_editor();
+    bool handle_key(QKeyEvent* event);
+    template <class F>
+    void act(F&& f);
+
+    dw::DataWindow& grid_;
+    Renderer& renderer_;
+    Units units_;
+    QLineEdit* editor_;
+    QScrollBar* bar2_ = nullptr;
+    QWidget* split_handle_ = nullptr;
+    std::vector<Obj> objects_;
+    std::string signature_;  // the definition the layout was made from
+    int header_h_ = 0, detail_h_ = 0, summary_h_ = 0, footer_h_ = 0;  // units
+    int content_w_ = 0;                                               // units
+    int split_units_ = 0;
+    long last_pos1_ = -1, last_pos2_ = -1, last_split_ = -1;
+    bool updating_ = false;
+    long editor_row_ = 0;
+    long shown_row_ = -1;  // the current row last brought into view
+    int editor_col_ = 0;
+
+    class Eval;
+    std::unique_ptr<Eval> eval_;
+};
+
+}  // namespace desk

@@ -1,0 +1,30 @@
+#pragma once
+
+// Printing on the desktop: the print dialog (the system's printers through CUPS, and printing
+// to a PDF file) and the page loop that the report painting uses.
+
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QPrintDialog;
+class QPrinter;
+class QWidget;
+
+namespace desk {
+
+// Paints page `page` (from 1) of a document on the printer's painter.
+using PaintPage = std::function<void(QPainter&, QPrinter&, int page)>;
+
+// Answers a print dialog in place of the user (tests); true when it has answered (accepted or
+// rejected through the dialog's own done()).
+using PrintDialogHook = std::function<bool(QPrintDialog&)>;
+void set_print_dialog_hook(PrintDialogHook hook);
+
+// Shows the print dialog for a document of `page_count` pages and prints the chosen pages
+// (range and copies as the dialog sets them on the printer). Answers the number of pages
+// printed, 0 when the user cancelled, -1 when the printer could not be started.
+int print_document(QWidget* parent, const QString& document_name, int page_count,
+                   const PaintPage& paint);
+
+}  // namespace desk

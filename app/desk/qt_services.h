@@ -1,0 +1,77 @@
+#pragma once
+
+// The runtime's desktop services on Qt: message boxes, file dialogs, beep, pointer,
+// clipboard, immediate repaint of a control and the modal loop of response windows.
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/services.h"
+
+class QDialog;
+class QWidget;
+
+namespace desk {
+
+class Renderer;
+
+// Turns the runtime's filter ("描述,*.EXT,描述,*.EXT") into a Qt name filter list
+// ("描述 (*.EXT *.ext)"), both cases of each pattern since Linux file names are case
+// sensitive. An empty filter gives "所有文件 (*)".
+QStringList to_qt_filters(std::string_view filter);
+
+// rt::Services shown on the desktop. Every dialog it shows goes first to the dialog hook when
+// one is set (tests answer dialogs there): a hook that answers true has dealt with the dialog
+// (pressed a button, chosen a file, driven a response window) and the dialog is not run.
+// Thread contract: UI thread only.
+class QtServices : public rt::Services {
+  public:
+    using DialogHook = std::function<bool(QDialog&)>;
+
+    QtServices();
+    ~QtServices() override;
+
+    // The renderer that shows the windows (for repaint and the modal loop); may be null.
+    void set_renderer(Renderer* renderer) { renderer_ = renderer; }
+    // The parent of the dialogs (the frame); may be null.
+    void set_dialog_parent(QWidget* parent) { dialog_parent_ = parent; }
+    void set_dialog_hook(DialogHook hook) { hook_ = std::move(hook); }
+
+    int MessageBox(std::string_view title, std::string_view text,
+                   rt::Icon icon = rt::Icon::Information, rt::Buttons buttons = rt::Buttons::OK,
+                   int default_button = 1) override;
+    int GetFileSaveName(std::string_view title, std::string& path, std::string& file_name,
+                        std::string_view default_extension = {},
+                        std::string_view filter = {}) override;
+    int GetFileOpenName(std::string_view title, std::string& path, std::string& file_name,
+                        std::string_view default_extension = {},
+                        std::string_view filter = {}) override;
+    void Beep(int count) override;
+    rt::Pointer SetPointer(rt::Pointer pointer) override;
+    std::string Clipboard() override;
+    std::string Clipboard(std::string_view text) override;
+    bool KeyDown(rt::KeyCode key) override;
+    void repaint(const rt::Control& control) override;
+    void run_modal(rt::Window& window) override;
+
+    // The renderer tells that a window has closed (ends its modal loop).
+    void window_closed(rt::Window& window);
+
+  private:
+    int file_dialog(bool save, std::string_view title, std::string& path, std::string& file_name,
+                    std::string_view default_extension, std::string_view filter);
+    // Runs a dialog through the hook or exec(); true when the hook dealt with it.
+    bool hooked(QDialog& dialog);
+
+    Renderer* renderer_ = nullptr;
+    QWidget* dialog_parent_ = nullptr;
+    DialogHook hook_;
+    rt::Pointer pointer_ = rt::Pointer::Arrow;
+    struct Loop;
+    std::vector<Loop*> loops_;
+};
+
+}  // namespace desk
