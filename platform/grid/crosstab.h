@@ -51,7 +51,7 @@ struct CrosstabTable {
 };
 
 // Pivots source rows (values in the order of the source definition's table columns) into the
-// result. Throws SyntaxError when the spec names a column the source does not have.
+// result. Throws SyntaxError when the crosstab description names a column the source does not have.
 CrosstabTable build_crosstab(const Definition& source, const CrosstabSpec& spec,
                              const std::vector<std::vector<rt::Value>>& source_rows);
 
