@@ -28,7 +28,7 @@
 
 namespace {
 
-// A window with every control kind the Parts use.
+// A window with every control kind the windows use.
 class AllControls : public rt::Window {
   public:
     explicit AllControls(rt::Runtime& rt, std::vector<std::string>& log)
