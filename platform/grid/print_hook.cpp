@@ -1,6 +1,5 @@
 #include "platform/grid/print_hook.h"
 
-
 namespace dw {
 
 namespace {

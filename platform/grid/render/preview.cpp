@@ -1,0 +1,85 @@
+#include "platform/grid/render/preview.h"
+
+#include <QPainter>
+
+#include "platform/grid/render/paint.h"
+#include "platform/runtime/value.h"
+
+namespace dw::render {
+
+Preview::Preview(Grid& grid)
+    : grid_(grid),
+      layout_(std::make_unique<PageLayout>(grid)),
+      pages_(std::make_unique<LayoutPages>(*layout_)) {
+    grid_.set_page_source(pages_.get());
+}
+
+Preview::~Preview() {
+    if (grid_.page_source() == pages_.get()) grid_.set_page_source(nullptr);
+}
+
+void Preview::refresh() {
+    int64_t page = pages_->current_page();
+    auto fresh = std::make_unique<PageLayout>(grid_);
+    pages_->set_layout(*fresh);
+    layout_ = std::move(fresh);
+    pages_->set_current_page(page);
+}
+
+bool Preview::active() const {
+    return iequals(grid_.definition().settings.get("print.preview", "no"), "yes");
+}
+
+void Preview::set_active(bool on) {
+    grid_.Modify(std::string("DataWindow.Print.Preview=") + (on ? "yes" : "no"));
+}
+
+bool Preview::rulers() const {
+    return iequals(grid_.definition().settings.get("print.preview.rulers", "no"), "yes");
+}
+
+void Preview::set_rulers(bool on) {
+    grid_.Modify(std::string("DataWindow.Print.Preview.Rulers=") + (on ? "yes" : "no"));
+}
+
+int Preview::zoom() const {
+    std::string z = grid_.definition().settings.get("print.preview.zoom", "100");
+    return rt::is_number(z) ? static_cast<int>(rt::Long(z)) : 100;
+}
+
+void Preview::set_zoom(int percent) {
+    grid_.Modify("DataWindow.Print.Preview.Zoom=" + std::to_string(percent));
+}
+
+void Preview::set_current_page(int64_t page) {
+    pages_->set_current_page(page);
+}
+
+void Preview::show_row(int64_t row) {
+    pages_->set_current_page(layout_->page_of_row(row));
+}
+
+QSizeF Preview::paper_size(double dpi) const {
+    double scale = dpi * std::max(zoom(), 1) / 100.0;
+    return QSizeF(layout_->setup().paper_width * scale, layout_->setup().paper_height * scale);
+}
+
+void Preview::paint(QPainter& p, double dpi) {
+    refresh();
+    paint_page(p, pages_->current_page(), dpi);
+}
+
+void Preview::paint(QPainter& p, int64_t page, double dpi) {
+    refresh();
+    paint_page(p, page, dpi);
+}
+
+void Preview::paint_page(QPainter& p, int64_t page, double dpi) const {
+    if (page < 1 || page > layout_->page_count()) return;
+    double scale = dpi * std::max(zoom(), 1) / 100.0;
+    p.fillRect(QRectF(QPointF(0, 0), paper_size(dpi)), Qt::white);
+    PagePainter painter(*layout_);
+    painter.paint(p, page, scale, scale);
+}
+
+}  // namespace dw::render
