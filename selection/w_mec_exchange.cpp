@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/grid/print_hook.h"
+#include "platform/runtime/error.h"
 #include "platform/siblings/functions.h"
-#include "selection/print_job.h"
 #include "selection/w_me_popup_readsave.h"
 #include "selection/w_mec.h"
 
@@ -94,10 +95,12 @@ void w_mec::check_read_rows(int kind, long first) {
 }
 
 long w_mec::dw_print() {
-    std::unique_ptr<PrintJob> pofjob = PrintOpen();
-    pofjob->PrintDataWindow(dw_1);
-    pofjob->PrintDataWindow(dw_2);
-    pofjob->PrintClose();
+    // Both grids in one job, each from a new page.
+    const long pofjob = dw::PrintOpen();
+    if (pofjob < 0) throw rt::RuntimeError("打印作业无法开始");
+    dw::PrintDataWindow(pofjob, dw_1);
+    dw::PrintDataWindow(pofjob, dw_2);
+    dw::PrintClose(pofjob);
     return 0;
 }
 

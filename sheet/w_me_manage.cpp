@@ -206,8 +206,8 @@ long w_me_manage::dw_setmenu() {
 }
 
 long w_me_manage::dw_print() {
-    // The grid engine has no print job yet; say so rather than pretend to print.
-    throw rt::RuntimeError("表格打印功能尚未提供");
+    dw_1.Print();
+    return 0;
 }
 
 long w_me_manage::dw_readdata() {

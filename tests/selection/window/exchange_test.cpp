@@ -5,28 +5,39 @@
 
 #include <fstream>
 
-#include "selection/print_job.h"
+#include "platform/grid/print_hook.h"
 #include "selection/w_me_popup_readsave.h"
 #include "selection_fixture.h"
 
 namespace app::testing {
 namespace {
 
-// A print job that records what was printed into it.
+// A printer that records the jobs opened and the grids printed into them.
 struct JobLog {
     int opened = 0;
     std::vector<const dw::Grid*> printed;
     bool closed = false;
 };
 
-class RecordingJob : public PrintJob {
+class RecordingPrinter : public dw::Printer {
   public:
-    explicit RecordingJob(JobLog& log) : log_(log) { ++log_.opened; }
-    int PrintDataWindow(dw::Grid& grid) override {
+    explicit RecordingPrinter(JobLog& log) : log_(log) {}
+    int print(dw::Grid& grid) override {
         log_.printed.push_back(&grid);
         return 1;
     }
-    int PrintClose() override {
+    long open_job(std::string_view name) override {
+        EXPECT_TRUE(name.empty());
+        ++log_.opened;
+        return 7;
+    }
+    int print_into(long job, dw::Grid& grid) override {
+        EXPECT_EQ(job, 7);
+        log_.printed.push_back(&grid);
+        return 1;
+    }
+    int close_job(long job) override {
+        EXPECT_EQ(job, 7);
         log_.closed = true;
         return 1;
     }
@@ -37,7 +48,7 @@ class RecordingJob : public PrintJob {
 
 class ExchangeTest : public SelectionFixture {
   protected:
-    ~ExchangeTest() override { set_print_job_factory({}); }
+    ~ExchangeTest() override { dw::set_printer(nullptr); }
 
     // The popup's next answer: "rb_2" (nutrient table) or "" before "确认"; "退出"; "close".
     void popup_answers(const std::string& how) {
@@ -198,10 +209,8 @@ TEST_F(ExchangeTest, PrintsBothGridsInOneJob) {
     for (bool with_nutrients : {true, false}) {
         SCOPED_TRACE(with_nutrients);
         JobLog log;
-        set_print_job_factory([&log](std::string_view name) {
-            EXPECT_TRUE(name.empty());
-            return std::make_unique<RecordingJob>(log);
-        });
+        RecordingPrinter printer(log);
+        dw::set_printer(&printer);
         select_material(with_nutrients ? 1 : 2, "玉米", with_nutrients ? 1 : 2);
         if (with_nutrients) select_nutrient(1, "代谢能", 1, "Y");
         w_mec* w = open_mec();
@@ -210,6 +219,7 @@ TEST_F(ExchangeTest, PrintsBothGridsInOneJob) {
         EXPECT_EQ(log.printed, (std::vector<const dw::Grid*>{&w->dw_1, &w->dw_2}));
         EXPECT_TRUE(log.closed);
         ctx->runtime.Close(*w);
+        dw::set_printer(nullptr);
         exec("DELETE FROM ec_table");
     }
 }

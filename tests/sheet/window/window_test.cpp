@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/grid/print_hook.h"
 #include "platform/siblings/w_def_mec_material.h"
 #include "platform/siblings/w_popup_mc.h"
 #include "tests/sheet/window/sheet_fixture.h"
@@ -99,6 +100,33 @@ TEST_F(SheetWindow, SavedataExportsTheTickedSchemesOnly) {
     EXPECT_EQ(w->dw_4.RowCount(), 0);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"警告|请选择生产配方方案 ！"});
     EXPECT_EQ(services->file_dialogs.size(), 1u);
+}
+
+// A printer that records which grids it printed.
+class RecordingPrinter : public dw::Printer {
+  public:
+    int print(dw::Grid& grid) override {
+        printed.push_back(&grid);
+        return 1;
+    }
+    long open_job(std::string_view) override { return -1; }
+    int print_into(long, dw::Grid&) override { return -1; }
+    int close_job(long) override { return -1; }
+
+    std::vector<const dw::Grid*> printed;
+};
+
+TEST_F(SheetWindow, PrintSendsTheSheetGridWithItsPriceRowToThePrinter) {
+    standard_plant();
+    scheme(1, "方案1", 100, {{1, 10.0}});
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    RecordingPrinter printer;
+    dw::set_printer(&printer);
+    w->TriggerEvent("dw_print");
+    dw::set_printer(nullptr);
+    EXPECT_EQ(printer.printed, std::vector<const dw::Grid*>{&w->dw_1});
+    EXPECT_EQ(w->dw_1.Describe("DataWindow.Print.DocumentName"), "mivo50");
 }
 
 TEST_F(SheetWindow, ReaddataAppendsRowsFromAFile) {
