@@ -1,5 +1,7 @@
 #include "platform/grid/saveas/table_from.h"
 
+#include "platform/grid/saveas/save_as.h"
+
 namespace dw::saveas {
 namespace {
 
@@ -56,6 +58,18 @@ Table table_from(const Grid& grid) {
         table.rows.push_back(std::move(values));
     }
     return table;
+}
+
+int SaveAs(const Grid& grid, const std::string& path, int type, bool headings) {
+    switch (static_cast<SaveAsType>(type)) {
+        case SaveAsType::Text:
+        case SaveAsType::CSV:
+        case SaveAsType::WKS:
+        case SaveAsType::dBASE:
+        case SaveAsType::HTMLTable:
+            return save_as(table_from(grid), path, static_cast<SaveAsType>(type), headings);
+    }
+    return -1;
 }
 
 }  // namespace dw::saveas

@@ -2,6 +2,8 @@
 
 // The save-as table of a grid: its table columns and the rows of its primary buffer.
 
+#include <string>
+
 #include "platform/grid/datastore.h"
 #include "platform/grid/saveas/table.h"
 
@@ -15,5 +17,10 @@ namespace dw::saveas {
 // named "<column>_t", or the column's name when there is none.
 // Thread contract: UI thread (reads the grid).
 Table table_from(const Grid& grid);
+
+// The grid's SaveAs(path, type, headings) for the five types the grid writes itself (1 text,
+// 2 CSV, 4 Lotus WKS, 7 dBASE, 13 HTML table): 1 on success, -1 when the type is none of these
+// or the file could not be written (the old file, if any, then stays as it was).
+int SaveAs(const Grid& grid, const std::string& path, int type, bool headings);
 
 }  // namespace dw::saveas

@@ -101,5 +101,27 @@ TEST_F(TableFrom, GridSavesAsText) {
               "3\t玉米\t4.5\t\t\t\r\n");
 }
 
+TEST_F(TableFrom, GridSaveAsPicksTheWriterByTypeNumber) {
+    TempDir dir;
+    struct Case {
+        int type;
+        int result;
+        const char* starts;  // the file's first bytes, "" when no file is written
+    };
+    for (const Case& c :
+         {Case{1, 1, "编号\t"}, Case{2, 1, "\xEF\xBB\xBF"}, Case{4, 1, "\x00\x00\x02\x00"},
+          Case{7, 1, "\x03"}, Case{13, 1, "<!DOCTYPE html>"}, Case{3, -1, ""}, Case{0, -1, ""}}) {
+        const std::string path = dir.file("g" + std::to_string(c.type));
+        EXPECT_EQ(SaveAs(grid, path, c.type, true), c.result) << c.type;
+        const std::string want(c.starts,
+                               c.type == 4 ? 4 : std::char_traits<char>::length(c.starts));
+        if (c.result == 1) {
+            EXPECT_EQ(read_bytes(path).substr(0, want.size()), want) << c.type;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.type;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dw::saveas::test
