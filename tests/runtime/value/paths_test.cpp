@@ -1,6 +1,7 @@
 #include "platform/runtime/paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,9 +31,8 @@ TEST(Paths, Join) {
 class FindCaseInsensitive : public testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("rt_paths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        root_ = fs::temp_directory_path() / ("rt_paths_" + std::to_string(::getpid()) + "_" + "_" +
+                                             std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(root_ / "Shared");
         std::ofstream(root_ / "Shared" / "Mivo13.run") << "x";
         std::ofstream(root_ / "生产配方单报表.dot") << "x";

@@ -2,6 +2,7 @@
 // data files, and printing both grids in one job.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -66,8 +67,15 @@ class ExchangeTest : public SelectionFixture {
         });
     }
 
+    // Files of this test alone: ctest runs the tests of this program in parallel processes.
+    std::string temp_path(const std::string& name) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return ::testing::TempDir() + info->test_suite_name() + "_" + info->name() + "_" +
+               std::to_string(::getpid()) + "_" + name;
+    }
+
     std::string write_file(const std::string& name, const std::string& content) {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = temp_path(name);
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
@@ -108,7 +116,7 @@ TEST_F(ExchangeTest, SavedataWritesTheChosenGrid) {
     select_material(1, "玉米", 1);
     select_nutrient(9, "蛋氨酸", 2, "Y");
     w_mec* w = open_mec();
-    const std::string path = ::testing::TempDir() + "selection_saved.txt";
+    const std::string path = temp_path("selection_saved.txt");
     popup_answers("rb_2");
     services->answer_file_dialog(1, path);
     w->TriggerEvent("dw_savedata");
