@@ -113,6 +113,9 @@ class w_me_manage : public rt::Window {
     long ddlb_1_selectionchanged(int index);
     long rb_1_clicked();
     long rb_2_clicked();
+    // The mode buttons' common work: to `mode` (0 proportion, 1 batch weight) or nothing at all
+    // when a row has no usable batch weight.
+    long switch_mode(int mode);
     long cb_3_clicked();
 
     // --- Services for the sheet's commands ----------------------------------------------------

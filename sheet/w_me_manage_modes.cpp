@@ -35,7 +35,16 @@ long w_me_manage::ddlb_1_selectionchanged(int index) {
 }
 
 long w_me_manage::rb_2_clicked() {
-    if (selinst == 1) return 0;
+    return switch_mode(1);
+}
+
+long w_me_manage::rb_1_clicked() {
+    return switch_mode(0);
+}
+
+long w_me_manage::switch_mode(int mode) {
+    if (selinst == mode) return 0;
+    const bool to_batch = mode == 1;
     dw_1.AcceptText();
     const long n = dw_1.RowCount();
     // Every batch weight is checked before anything changes.
@@ -43,47 +52,22 @@ long w_me_manage::rb_2_clicked() {
         if (is_price_row(r)) continue;
         const rt::Value b = dw_1.GetItemNumber(r, "prj_unit");
         if (b.is_null() || !(b.as_double() > 0.0)) {
-            ctx_.services().MessageBox("警告", "按盘重运算时，盘重必须 > 0 ！");
-            rb_1.Checked(true);
+            ctx_.services().MessageBox("警告", to_batch ? "按盘重运算时，盘重必须 > 0 ！"
+                                                        : "按配比运算时，盘重必须 > 0 ！");
+            (to_batch ? rb_1 : rb_2).Checked(true);
             return 0;
         }
     }
-    selinst = 1;
+    selinst = mode;
     set_sum_headers();
     for (long r = 1; r <= n; ++r) {
         if (is_price_row(r)) continue;
         const double b = dw_1.GetItemNumber(r, "prj_unit").as_double();
-        dw_1.SetItem(r, "prj_rep1", 2);
+        dw_1.SetItem(r, "prj_rep1", to_batch ? 2 : 0);
         for (int c = mat_col_start; c < mat_col_end; ++c) {
-            dw_1.SetObjectData(r, c, number_or_zero(dw_1.ObjectData(r, c)) * b / 100.0);
-        }
-    }
-    const long current = dw_1.GetRow();
-    if (current >= 1 && !is_price_row(current)) set_row_title(current);
-    return 0;
-}
-
-long w_me_manage::rb_1_clicked() {
-    if (selinst == 0) return 0;
-    dw_1.AcceptText();
-    const long n = dw_1.RowCount();
-    for (long r = 1; r <= n; ++r) {
-        if (is_price_row(r)) continue;
-        const rt::Value b = dw_1.GetItemNumber(r, "prj_unit");
-        if (b.is_null() || !(b.as_double() > 0.0)) {
-            ctx_.services().MessageBox("警告", "按配比运算时，盘重必须 > 0 ！");
-            rb_2.Checked(true);
-            return 0;
-        }
-    }
-    selinst = 0;
-    set_sum_headers();
-    for (long r = 1; r <= n; ++r) {
-        if (is_price_row(r)) continue;
-        const double b = dw_1.GetItemNumber(r, "prj_unit").as_double();
-        dw_1.SetItem(r, "prj_rep1", 0);
-        for (int c = mat_col_start; c < mat_col_end; ++c) {
-            dw_1.SetObjectData(r, c, number_or_zero(dw_1.ObjectData(r, c)) * 100.0 / b);
+            // Percent becomes kilograms per batch, and back.
+            const double x = number_or_zero(dw_1.ObjectData(r, c));
+            dw_1.SetObjectData(r, c, to_batch ? x * b / 100.0 : x * 100.0 / b);
         }
     }
     const long current = dw_1.GetRow();
