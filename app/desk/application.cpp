@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <filesystem>
 
+#include "app/desk/desktop_printer.h"
 #include "app/desk/frame_window.h"
 #include "app/desk/qt_services.h"
 #include "app/desk/renderer.h"
 #include "platform/db/open_database.h"
 #include "platform/grid/dataobjects.h"
+#include "platform/grid/render/print_job.h"
 #include "platform/runtime/error.h"
 #include "platform/siblings/frame.h"
 
@@ -70,16 +73,26 @@ Application::Application(const StartOptions& options) {
     sib::register_frame_classes(*ctx_);
     register_window_classes(*ctx_);
     renderer_ = std::make_unique<Renderer>(ctx_->runtime, services_);
+    printer_ = std::make_unique<DesktopPrinter>(
+        QStandardPaths::writableLocation(QStandardPaths::TempLocation).toStdString() +
+        "/feedmill-print");
+    printer_registration_ = std::make_unique<dw::render::PrinterRegistration>(*printer_);
 }
 
 Application::~Application() {
-    // The widgets go before the windows they show; the windows before the context.
+    // The print service goes first; the widgets go before the windows they show; the windows
+    // before the context.
+    printer_registration_.reset();
+    printer_.reset();
     renderer_.reset();
 }
 
 sib::w_genapp_frame* Application::open_frame() {
     rt::Window* w = ctx_->runtime.Open(sib::w_genapp_frame::class_name);
-    if (FrameWindow* fw = frame_window()) services_->set_dialog_parent(fw);
+    if (FrameWindow* fw = frame_window()) {
+        services_->set_dialog_parent(fw);
+        printer_->set_dialog_parent(fw);
+    }
     return dynamic_cast<sib::w_genapp_frame*>(w);
 }
 

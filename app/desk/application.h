@@ -10,12 +10,17 @@
 
 #include "platform/siblings/context.h"
 
+namespace dw::render {
+class PrinterRegistration;
+}
+
 namespace sib {
 class w_genapp_frame;
 }
 
 namespace desk {
 
+class DesktopPrinter;
 class FrameWindow;
 class QtServices;
 class Renderer;
@@ -32,8 +37,9 @@ std::optional<StartOptions> parse_arguments(int argc, const char* const* argv, s
 // Registers every window class of the application that is built into this program.
 void register_window_classes(sib::Context& ctx);
 
-// The running application: owns the context (and with it the runtime and the database) and
-// the renderer. Needs a QApplication; the font substitutions are installed by the caller.
+// The running application: owns the context (and with it the runtime and the database), the
+// renderer and the grids' print service, registered while the application lives. Needs a
+// QApplication; the font substitutions are installed by the caller.
 // Thread contract: UI thread only.
 class Application {
   public:
@@ -63,6 +69,8 @@ class Application {
     QtServices* services_ = nullptr;  // owned by the runtime
     std::unique_ptr<sib::Context> ctx_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<DesktopPrinter> printer_;
+    std::unique_ptr<dw::render::PrinterRegistration> printer_registration_;
     std::string database_;
 };
 

@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "app/desk/preview_widget.h"
 #include "app/desk/renderer.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/mask.h"
@@ -294,7 +295,35 @@ void GridWidget::refresh() {
         viewport()->setPalette(p);
     }
     place_editor();
+    sync_preview();
     viewport()->update();
+}
+
+void GridWidget::sync_preview() {
+    const bool wanted = grid_.has_definition() &&
+                        dw::iequals(grid_.definition().settings.get("print.preview", "no"), "yes");
+    if (wanted && preview_ == nullptr) {
+        const bool had_focus = hasFocus() || editor_->hasFocus();
+        editor_->hide();
+        // The pages have scroll bars of their own.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        preview_ = new PreviewWidget(grid_, this);
+        preview_->setGeometry(rect());
+        preview_->show();
+        preview_->raise();
+        setFocusProxy(preview_);
+        if (had_focus) preview_->setFocus(Qt::OtherFocusReason);
+    } else if (!wanted && preview_ != nullptr) {
+        setFocusProxy(nullptr);
+        delete preview_;  // the grid's page source goes with it
+        preview_ = nullptr;
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        place_editor();
+    } else if (preview_ != nullptr) {
+        preview_->refresh();
+    }
 }
 
 // --- Geometry of rows and cells -------------------------------------------------------------
@@ -544,6 +573,10 @@ void GridWidget::paintEvent(QPaintEvent*) {
 // --- The current cell and its editor --------------------------------------------------------
 
 void GridWidget::place_editor() {
+    if (preview_ != nullptr) {
+        editor_->hide();
+        return;
+    }
     updating_ = true;
     const long row = grid_.has_definition() ? grid_.GetRow() : 0;
     const int col = grid_.has_definition() ? grid_.GetColumn() : 0;
@@ -551,7 +584,11 @@ void GridWidget::place_editor() {
     for (const Obj& o : objects_) {
         if (o.band == "detail" && o.column == col && col > 0) obj = &o;
     }
-    const bool editable = row > 0 && obj != nullptr && !obj->checkbox &&
+    // The editor stands in the current cell only while the grid holds its window's focus;
+    // otherwise the cell shows its value like any other.
+    const QWidget* focus = window()->focusWidget();
+    const bool focused = focus == this || focus == editor_;
+    const bool editable = focused && row > 0 && obj != nullptr && !obj->checkbox &&
                           grid_.column_editable(col) && grid_.Enabled();
     QRect r = editable ? cell_rect(row, obj->name) : QRect();
     if (r.isEmpty()) {
@@ -634,6 +671,7 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
             if (fe->reason() != Qt::PopupFocusReason &&
                 fe->reason() != Qt::ActiveWindowFocusReason) {
                 grid_.leave();
+                place_editor();
             }
         }
     }
@@ -665,12 +703,14 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
 void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     // The cell's editor takes the keys when the current cell is a text field.
+    place_editor();
     if (editor_->isVisible()) editor_->setFocus(event->reason());
     viewport()->update();
 }
 
 void GridWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    if (preview_ != nullptr) preview_->setGeometry(rect());
     update_scrollbars();
     write_scroll_properties();
     place_editor();

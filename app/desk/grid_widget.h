@@ -1,8 +1,9 @@
 #pragma once
 
 // The desktop widget of a DataWindow control: paints the grid's bands and objects from its
-// definition, edits the current cell in place through the grid's user-input calls, and keeps
-// the scroll positions (with the split horizontal scroll bar) in the grid's properties.
+// definition, edits the current cell in place through the grid's user-input calls, keeps
+// the scroll positions (with the split horizontal scroll bar) in the grid's properties, and
+// shows the print preview while the grid's DataWindow.Print.Preview is "yes".
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -20,13 +21,15 @@ class QScrollBar;
 
 namespace desk {
 
+class PreviewWidget;
 class Renderer;
 
 // Shows one dw::DataWindow: header, detail rows, summary and footer painted from the
 // definition's objects (positions, fonts, colours, borders, formats and their per-row
 // expressions), check-box columns, selected rows and the current cell; a line edit over the
 // current cell feeds the grid's user-input calls (type, key moves, clicks), so the grid raises
-// its own events. The horizontal scroll bar can be split into two panes.
+// its own events. The horizontal scroll bar can be split into two panes. While the grid is in
+// print preview a PreviewWidget covers the widget and takes the keys.
 // Thread contract: UI thread only.
 class GridWidget : public QAbstractScrollArea {
     Q_OBJECT
@@ -36,8 +39,11 @@ class GridWidget : public QAbstractScrollArea {
 
     dw::DataWindow& grid() const { return grid_; }
 
-    // Re-reads rows, current cell, scroll properties and definition; repaints.
+    // Re-reads rows, current cell, scroll properties, definition and preview state; repaints.
     void refresh();
+
+    // The print preview on show (null while the grid is not in preview).
+    PreviewWidget* preview() const { return preview_; }
 
     // Where a point of the viewport falls: row (0 in the header or below the rows) and the
     // name of the object there ("" for none).
@@ -98,6 +104,7 @@ class GridWidget : public QAbstractScrollArea {
     void sync_scroll_from_grid();
     void write_scroll_properties();
     void place_editor();
+    void sync_preview();
     bool handle_key(QKeyEvent* event);
     template <class F>
     void act(F&& f);
@@ -108,6 +115,7 @@ class GridWidget : public QAbstractScrollArea {
     QLineEdit* editor_;
     QScrollBar* bar2_ = nullptr;
     QWidget* split_handle_ = nullptr;
+    PreviewWidget* preview_ = nullptr;  // child of this widget
     std::vector<Obj> objects_;
     std::string signature_;  // the definition the layout was made from
     int header_h_ = 0, detail_h_ = 0, summary_h_ = 0, footer_h_ = 0;  // units

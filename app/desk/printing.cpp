@@ -20,6 +20,11 @@ void set_print_dialog_hook(PrintDialogHook h) {
     hook() = std::move(h);
 }
 
+bool run_print_dialog(QPrintDialog& dialog) {
+    if (hook() && hook()(dialog)) return dialog.result() == QDialog::Accepted;
+    return dialog.exec() == QDialog::Accepted;
+}
+
 int print_document(QWidget* parent, const QString& document_name, int page_count,
                    const PaintPage& paint) {
     QPrinter printer(QPrinter::HighResolution);
@@ -30,9 +35,7 @@ int print_document(QWidget* parent, const QString& document_name, int page_count
     dialog.setMinMax(1, std::max(page_count, 1));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    const bool answered = hook() && hook()(dialog);
-    if (!answered && dialog.exec() != QDialog::Accepted) return 0;
-    if (answered && dialog.result() != QDialog::Accepted) return 0;
+    if (!run_print_dialog(dialog)) return 0;
 
     int from = 1, to = page_count;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

@@ -21,6 +21,10 @@ using PaintPage = std::function<void(QPainter&, QPrinter&, int page)>;
 using PrintDialogHook = std::function<bool(QPrintDialog&)>;
 void set_print_dialog_hook(PrintDialogHook hook);
 
+// Runs a print dialog: through the hook when one is set and answers it, else exec(). True when
+// the dialog was accepted.
+bool run_print_dialog(QPrintDialog& dialog);
+
 // Shows the print dialog for a document of `page_count` pages and prints the chosen pages
 // (range and copies as the dialog sets them on the printer). Answers the number of pages
 // printed, 0 when the user cancelled, -1 when the printer could not be started.

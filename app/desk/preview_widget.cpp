@@ -1,0 +1,172 @@
+#include "app/desk/preview_widget.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/grid/render/preview.h"
+
+namespace desk {
+
+namespace {
+
+constexpr int kGap = 12;      // grey around the paper, in pixels
+constexpr int kRulerPx = 20;  // thickness of a ruler
+
+}  // namespace
+
+PreviewWidget::PreviewWidget(dw::Grid& grid, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      grid_(grid),
+      preview_(std::make_unique<dw::render::Preview>(grid)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(viewport()->backgroundRole(), QColor(128, 128, 128));
+    viewport()->setPalette(pal);
+    update_scrollbars();
+}
+
+PreviewWidget::~PreviewWidget() = default;
+
+int64_t PreviewWidget::current_page() const {
+    return preview_->current_page();
+}
+
+int64_t PreviewWidget::page_count() const {
+    return preview_->page_count();
+}
+
+void PreviewWidget::set_current_page(int64_t page) {
+    preview_->set_current_page(page);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void PreviewWidget::refresh() {
+    preview_->refresh();
+    update_scrollbars();
+    viewport()->update();
+}
+
+double PreviewWidget::dpi() const {
+    return logicalDpiX();
+}
+
+int PreviewWidget::ruler_px() const {
+    return preview_->rulers() ? kRulerPx : 0;
+}
+
+QRect PreviewWidget::paper_rect() const {
+    const QSizeF size = preview_->paper_size(dpi());
+    const int w = static_cast<int>(std::lround(size.width()));
+    const int h = static_cast<int>(std::lround(size.height()));
+    const int r = ruler_px();
+    // Centred across while it fits, else scrolled.
+    const int free = viewport()->width() - r - w - 2 * kGap;
+    const int left = r + kGap + std::max(free / 2, 0) - horizontalScrollBar()->value();
+    const int top = r + kGap - verticalScrollBar()->value();
+    return QRect(left, top, w, h);
+}
+
+void PreviewWidget::update_scrollbars() {
+    const QSizeF size = preview_->paper_size(dpi());
+    const int r = ruler_px();
+    const int w = static_cast<int>(std::lround(size.width())) + 2 * kGap + r;
+    const int h = static_cast<int>(std::lround(size.height())) + 2 * kGap + r;
+    horizontalScrollBar()->setRange(0, std::max(w - viewport()->width(), 0));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(h - viewport()->height(), 0));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+void PreviewWidget::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    const QRect paper = paper_rect();
+    p.fillRect(paper.translated(3, 3), QColor(64, 64, 64));  // shadow
+    p.fillRect(paper, Qt::white);
+    p.save();
+    p.setClipRect(paper);
+    p.translate(paper.topLeft());
+    preview_->paint(p, dpi());
+    p.restore();
+    if (ruler_px() > 0) paint_rulers(p, paper);
+}
+
+// Rulers in the definition's own measure: centimetres with millimetre ticks for a grid in
+// thousandths of a centimetre, inches with eighths otherwise; zero at the paper's edge.
+void PreviewWidget::paint_rulers(QPainter& p, QRect paper) const {
+    const bool metric = grid_.definition().settings.get_long("units", 0) == 3;
+    const double unit_px = dpi() * preview_->zoom() / 100.0 / (metric ? 2.54 : 1.0);
+    const int steps = metric ? 10 : 8;
+    const int r = ruler_px();
+    const QRect top(0, 0, viewport()->width(), r), left(0, 0, r, viewport()->height());
+    p.fillRect(top, QColor(240, 240, 240));
+    p.fillRect(left, QColor(240, 240, 240));
+    p.setPen(QColor(96, 96, 96));
+    p.drawLine(top.bottomLeft(), top.bottomRight());
+    p.drawLine(left.topRight(), left.bottomRight());
+    QFont f = font();
+    f.setPixelSize(9);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    auto tick_length = [&](int i) {
+        if (i % steps == 0) return r / 2;
+        if (i % (steps / 2) == 0) return r / 3;
+        return r / 5;
+    };
+    const int across = static_cast<int>(paper.width() / unit_px * steps);
+    p.save();
+    p.setClipRect(top.adjusted(r, 0, 0, 0));
+    for (int i = 0; i <= across; ++i) {
+        const int x = paper.left() + static_cast<int>(std::lround(i * unit_px / steps));
+        p.drawLine(x, r - 1 - tick_length(i), x, r - 1);
+        if (i % steps == 0 && i > 0) p.drawText(x + 2, r / 2, QString::number(i / steps));
+    }
+    p.restore();
+    const int down = static_cast<int>(paper.height() / unit_px * steps);
+    p.save();
+    p.setClipRect(left.adjusted(0, r, 0, 0));
+    for (int i = 0; i <= down; ++i) {
+        const int y = paper.top() + static_cast<int>(std::lround(i * unit_px / steps));
+        p.drawLine(r - 1 - tick_length(i), y, r - 1, y);
+        if (i % steps == 0 && i > 0) p.drawText(2, y + 10, QString::number(i / steps));
+    }
+    p.restore();
+    p.fillRect(QRect(0, 0, r, r), QColor(240, 240, 240));
+}
+
+void PreviewWidget::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageDown:
+            set_current_page(current_page() + 1);
+            return;
+        case Qt::Key_PageUp:
+            set_current_page(current_page() - 1);
+            return;
+        case Qt::Key_Home:
+            set_current_page(1);
+            return;
+        case Qt::Key_End:
+            set_current_page(page_count());
+            return;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void PreviewWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    update_scrollbars();
+}
+
+void PreviewWidget::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+}  // namespace desk

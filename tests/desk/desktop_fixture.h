@@ -1,0 +1,63 @@
+#pragma once
+
+// The application on a fresh demo database for the desktop tests: its frame shown, every
+// message box answered with its first button and recorded, and the windows opened from the
+// frame's menu as the user opens them.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desk/application.h"
+#include "app/desk/frame_window.h"
+#include "app/desk/qt_services.h"
+#include "tests/desk/screenshot.h"
+
+namespace desk_test {
+
+class DesktopApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qt_app();
+        ASSERT_TRUE(dir.isValid());
+        desk::StartOptions o;
+        o.database = (dir.path() + "/feedmill.db").toStdString();
+        app = std::make_unique<desk::Application>(o);
+        app->context().cmonth = 12;  // the month of the demo selection
+        app->services().set_dialog_hook([this](QDialog& d) {
+            if (auto* box = dynamic_cast<QMessageBox*>(&d)) {
+                boxes.push_back(box->windowTitle().toStdString() + "/" + box->text().toStdString());
+                box->buttons().front()->click();
+                return true;
+            }
+            return false;
+        });
+        ASSERT_NE(app->open_frame(), nullptr);
+        fw = app->frame_window();
+        fw->resize(1280, 900);
+        fw->show();
+    }
+    void TearDown() override { app->services().set_dialog_hook(nullptr); }
+
+    // Chooses a menu item of the frame (it must be enabled) and lets the desktop catch up.
+    void choose(const char* item) {
+        QAction* a = fw->action(item);
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<desk::Application> app;
+    desk::FrameWindow* fw = nullptr;
+    std::vector<std::string> boxes;
+};
+
+}  // namespace desk_test
