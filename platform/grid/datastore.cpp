@@ -370,12 +370,13 @@ void Grid::rows_changed() {
 
 void Grid::clamp_current() {
     long n = RowCount();
-    if (row_ > n) {
-        row_ = n;
-        drop_edit();
-    }
+    const long old_row = row_;
+    const int old_col = col_;
+    if (row_ > n) row_ = n;
     if (row_ == 0 && n > 0) row_ = 1;
     if (row_ > 0 && col_ == 0) col_ = first_editable_column();
+    // The edit text follows the cell that is now current.
+    if (row_ != old_row || col_ != old_col) drop_edit();
 }
 
 void Grid::after_rows_removed() {

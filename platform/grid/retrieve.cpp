@@ -191,8 +191,8 @@ long Grid::retrieve_with(const rt::Args& args) {
     rows_changed();
     for (Grid* v : data_->views) {
         v->row_ = v->RowCount() > 0 ? 1 : 0;
-        v->drop_edit();
         if (v->row_ > 0 && v->col_ == 0) v->col_ = v->first_editable_column();
+        v->drop_edit();
     }
     return RowCount();
 }

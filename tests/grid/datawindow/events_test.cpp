@@ -314,6 +314,16 @@ TEST_F(EventsTest, ItemChangedScriptWritesTheRowAndReentersAcceptText) {
 }
 
 // The edit style of the display columns: an edit limit counted in GBK bytes and a check box.
+TEST_F(EventsTest, AfterRetrieveTheEditTextIsThatOfTheFirstCurrentCell) {
+    ASSERT_EQ(dw().Create(table_definition()), 1);  // a fresh grid: no current cell yet
+    dw().SetTransObject(sqlca);
+    ASSERT_EQ(dw().Retrieve(1), 3);
+    ASSERT_EQ(dw().GetRow(), 1);
+    ASSERT_GT(dw().GetColumn(), 0);
+    EXPECT_EQ(dw().GetText(), rt::String(dw().GetItem(1, dw().GetColumn())));
+    EXPECT_FALSE(dw().GetText().empty());
+}
+
 TEST_F(EventsTest, EditLimitAndCheckBox) {
     std::string d = table_definition();
     auto put = [&](const std::string& after, const std::string& what) {
