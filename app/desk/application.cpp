@@ -58,8 +58,17 @@ Application::Application(const StartOptions& options) {
         std::filesystem::create_directories(folder, ec);
     }
     db::open_database(ctx_->sqlca, database_, true);
+    // The working directory holds the report templates (Shared/mivo<N>.run, <report>.dot):
+    // beside the program when installed, else the build's packed folder.
     ctx_->theworkingdirect =
         QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString();
+    for (const QString& dir : {QCoreApplication::applicationDirPath() + "/../share/feedmill",
+                               QString::fromUtf8(FM_DESK_WORKDIR)}) {
+        if (QFileInfo(dir + "/Shared").isDir()) {
+            ctx_->theworkingdirect = QDir(dir).absolutePath().toStdString();
+            break;
+        }
+    }
     // Named grid definitions: beside the program when installed, else in the source tree.
     std::vector<std::string> path = dw::dataobject_path();
     for (const QString& dir :

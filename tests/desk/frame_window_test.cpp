@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -40,6 +41,12 @@ class Started : public ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<desk::Application> app;
 };
+
+TEST_F(Started, TheWorkingDirectoryHoldsTheReportTemplates) {
+    const std::string& wd = app->context().theworkingdirect;
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(wd + "/Shared/mivo13.run")).isFile()) << wd;
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(wd + "/生产配方单报表.dot")).isFile()) << wd;
+}
 
 TEST_F(Started, TheFrameShowsItsMenusWithMissingWindowsDisabled) {
     // A window class registered before the frame opens gets an enabled item.
