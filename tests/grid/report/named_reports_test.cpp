@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/grid/datastore.h"
 #include "tests/grid/report/report_fixture.h"
 
@@ -91,6 +94,48 @@ TEST_F(NamedReports, PurchaseStatisticsOfOneMaterialInThePeriod) {
     EXPECT_EQ(cw1.Retrieve(kJan1, kJan31, 7, "甲"), 0);  // no purchases of the material
 }
 
+// The statistics' totals stand under labels in the raw material's own stock unit: purchases
+// in another mass unit are counted in that unit; a unit that is no mass unit counts as it is.
+TEST_F(NamedReports, PurchaseStatisticsTotalsInTheMaterialsStockUnit) {
+    struct Purchase {
+        const char* unit;
+        double price, val;
+    };
+    struct Case {
+        const char* funit;
+        std::vector<Purchase> purchases;
+        double sum, value;
+    };
+    const Case cases[] = {
+        {"吨", {{"吨", 2600, 10}, {"千克", 2.7, 3000}}, 13, 26000 + 8100},
+        {"千克", {{"千克", 2.7, 3000}, {"吨", 2600, 1}}, 4000, 8100 + 2600},
+        {"克", {{"毫克", 0.002, 5000}, {"克", 1, 5}}, 10, 10 + 5},
+        {"吨", {{"包", 100, 5}}, 5, 500},
+        {"千克", {{"千克", 3, 7}}, 7, 21},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string plant = "厂" + std::to_string(++n);
+        exec(
+            "INSERT INTO material_table (material_code, material_name, plant_name, prj_name, "
+            "material_month, material_funit) VALUES (5, '预混料', ?, 'system', 1, ?)",
+            {{"", plant}, {"", c.funit}});
+        for (const Purchase& p : c.purchases)
+            purchase(plant, 5, "预混料", p.unit, p.price, p.val, "2003-01-15");
+        DataStore g;
+        load(g, "dw_inventmat_graph_broz");
+        Grid& cw1 = nested(g, "cw1");
+        ASSERT_EQ(cw1.Retrieve(kJan1, kJan31, 5, plant), static_cast<long>(c.purchases.size()));
+        EXPECT_EQ(str(cw1, 1, "material_table_material_funit"), c.funit);
+        EXPECT_DOUBLE_EQ(num(cw1, 1, "material_all_sum"), c.sum) << c.funit;
+        EXPECT_DOUBLE_EQ(num(cw1, 1, "material_all_gpval"), c.value) << c.funit;
+        EXPECT_DOUBLE_EQ(num(cw1, 1, "material_all_pfrice"), c.value / c.sum) << c.funit;
+        // The rows keep the quantity and unit of the purchase as recorded.
+        EXPECT_EQ(str(cw1, 1, "plant_material_table_material_unit"), c.purchases[0].unit);
+        EXPECT_EQ(num(cw1, 1, "plant_material_table_material_val"), c.purchases[0].val);
+    }
+}
+
 TEST_F(NamedReports, PurchaseReportSummaryAndDetailGroupedByMaterial) {
     purchase("甲", 2, "豆粕", "吨", 3600, 5, "2003-01-10");
     purchase("甲", 1, "玉米", "吨", 2600, 10, "2003-01-05");
@@ -154,6 +199,7 @@ TEST_F(NamedReports, UsageReportRowsInTheirPeriodWithTheirTotal) {
     EXPECT_EQ(num(g, 2, "material_price"), 3600);
     EXPECT_EQ(g.GetItemDate(2, "material_date").as_date(), (rt::Date{2003, 1, 20}));
     EXPECT_EQ(num(g, 1, "sumText"), 9);
+    EXPECT_EQ(num(g, 2, "sumText"), 9);  // a summary value: the same on every row
     EXPECT_EQ(str(g, 1, "pagestr"), "第 1 页 共 1 页");
 }
 
