@@ -2,7 +2,6 @@
 
 #include "platform/siblings/w_add_ecele.h"
 
-#include <cassert>
 #include <set>
 
 #include "platform/runtime/runtime.h"
@@ -36,11 +35,6 @@ column(band=detail id=3 alignment="2" tabsequence=0 border="5" color="0" x="381"
 column(band=detail id=6 alignment="2" tabsequence=0 border="5" color="0" x="915" y="6" height="64" width="200" format="[general]" name=element_unit font.face="Arial" font.height="-9" font.weight="400" background.mode="2" background.color="16777215" )
 )";
 
-void place(rt::Control& c, int x, int y, int w, int h) {
-    c.Move(x, y);
-    c.Resize(w, h);
-}
-
 void codes_of(dw::DataWindow& grid, std::set<int64_t>& out) {
     for (long r = 1, n = grid.RowCount(); r <= n; ++r) {
         const rt::Value code = grid.GetItemNumber(r, "element_code");
@@ -57,35 +51,9 @@ void w_add_ecele::register_class(Context& ctx) {
 
 w_add_ecele::w_add_ecele(Context& ctx)
     : rt::Window(ctx.runtime, std::string(class_name)), ctx_(ctx) {
-    Type = rt::WindowType::Response;
-    Title("增加营养素");
-    Move(500, 300);
-    Resize(1300, 1300);
-    BackColor(rt::kColorSilver);
-
-    place(dw_1, 37, 32, 1200, 1000);
-    dw_1.TabOrder = 10;
-    dw_1.BorderStyle = rt::Border::Lowered;
-    std::string error;
-    const int created = dw_1.Create(kListSyntax, error);
-    (void)created;
-    assert(created == 1 && "the list definition is part of this program");
-
-    cb_1.Text("确定");
-    place(cb_1, 500, 1070, 300, 93);
-    cb_1.TabOrder = 20;
-    cb_1.Default = true;
-    cb_2.Text("取消");
-    place(cb_2, 900, 1070, 300, 93);
-    cb_2.TabOrder = 30;
-    cb_2.Cancel = true;
-
+    build_add_dialog(*this, "增加营养素", 1300, dw_1, kListSyntax, cb_1, cb_2);
     on("open", [this](const rt::Args&) { return open(); });
     on("cb_1", "clicked", [this](const rt::Args&) { return cb_1_clicked(); });
-    on("cb_2", "clicked", [this](const rt::Args&) {
-        Close();
-        return 0L;
-    });
 }
 
 long w_add_ecele::open() {
@@ -134,8 +102,7 @@ long w_add_ecele::cb_1_clicked() {
     }
     dw::DataWindow& grid = target->selection_grid(2);
     for (long r = 1, n = dw_1.RowCount(); r <= n; ++r) {
-        const rt::Value sel = dw_1.GetItemNumber(r, "sel");
-        if (sel.is_null() || sel.as_long() != 1) continue;
+        if (!add_dialog_ticked(dw_1, r)) continue;
         const int slot = target->getmenumber(2);
         if (slot == 0) {
             ctx_.services().MessageBox("警告",

@@ -1,9 +1,11 @@
-// The add dialog of raw materials, and how the add dialogs find the selection window.
+// The add dialog of raw materials, what both add dialogs are made of, and how they find the
+// selection window.
 
 #include "platform/siblings/w_add_mcmat.h"
 
 #include <cassert>
 #include <set>
+#include <utility>
 
 #include "platform/runtime/runtime.h"
 
@@ -51,6 +53,42 @@ SelectionTarget* open_selection_target(Context& ctx) {
     return dynamic_cast<SelectionTarget*>(ctx.runtime.global_reference("w_mec"));
 }
 
+void build_add_dialog(rt::Window& dialog, std::string title, int width, dw::DataWindow& list,
+                      std::string_view list_syntax, rt::CommandButton& ok,
+                      rt::CommandButton& cancel) {
+    dialog.Type = rt::WindowType::Response;
+    dialog.Title(std::move(title));
+    dialog.Move(500, 300);
+    dialog.Resize(width, 1300);
+    dialog.BackColor(rt::kColorSilver);
+
+    place(list, 37, 32, width - 100, 1000);
+    list.TabOrder = 10;
+    list.BorderStyle = rt::Border::Lowered;
+    std::string error;
+    const int created = list.Create(list_syntax, error);
+    (void)created;
+    assert(created == 1 && "the list definition is part of this program");
+
+    ok.Text("确定");
+    place(ok, width - 800, 1070, 300, 93);
+    ok.TabOrder = 20;
+    ok.Default = true;
+    cancel.Text("取消");
+    place(cancel, width - 400, 1070, 300, 93);
+    cancel.TabOrder = 30;
+    cancel.Cancel = true;
+    dialog.on(cancel.name(), "clicked", [&dialog](const rt::Args&) {
+        dialog.Close();
+        return 0L;
+    });
+}
+
+bool add_dialog_ticked(dw::DataWindow& list, long row) {
+    const rt::Value sel = list.GetItemNumber(row, "sel");
+    return !sel.is_null() && sel.as_long() == 1;
+}
+
 void w_add_mcmat::register_class(Context& ctx) {
     ctx.runtime.register_class(class_name,
                                [&ctx](rt::Runtime&) { return std::make_unique<w_add_mcmat>(ctx); });
@@ -58,35 +96,9 @@ void w_add_mcmat::register_class(Context& ctx) {
 
 w_add_mcmat::w_add_mcmat(Context& ctx)
     : rt::Window(ctx.runtime, std::string(class_name)), ctx_(ctx) {
-    Type = rt::WindowType::Response;
-    Title("增加原料");
-    Move(500, 300);
-    Resize(1700, 1300);
-    BackColor(rt::kColorSilver);
-
-    place(dw_1, 37, 32, 1600, 1000);
-    dw_1.TabOrder = 10;
-    dw_1.BorderStyle = rt::Border::Lowered;
-    std::string error;
-    const int created = dw_1.Create(kListSyntax, error);
-    (void)created;
-    assert(created == 1 && "the list definition is part of this program");
-
-    cb_1.Text("确定");
-    place(cb_1, 900, 1070, 300, 93);
-    cb_1.TabOrder = 20;
-    cb_1.Default = true;
-    cb_2.Text("取消");
-    place(cb_2, 1300, 1070, 300, 93);
-    cb_2.TabOrder = 30;
-    cb_2.Cancel = true;
-
+    build_add_dialog(*this, "增加原料", 1700, dw_1, kListSyntax, cb_1, cb_2);
     on("open", [this](const rt::Args&) { return open(); });
     on("cb_1", "clicked", [this](const rt::Args&) { return cb_1_clicked(); });
-    on("cb_2", "clicked", [this](const rt::Args&) {
-        Close();
-        return 0L;
-    });
 }
 
 long w_add_mcmat::open() {
@@ -151,8 +163,7 @@ long w_add_mcmat::cb_1_clicked() {
     }
     dw::DataWindow& grid = target->selection_grid(1);
     for (long r = 1, n = dw_1.RowCount(); r <= n; ++r) {
-        const rt::Value sel = dw_1.GetItemNumber(r, "sel");
-        if (sel.is_null() || sel.as_long() != 1) continue;
+        if (!add_dialog_ticked(dw_1, r)) continue;
         const rt::Value code = dw_1.GetItemNumber(r, "material_code");
         const int slot =
             code.is_null() ? target->getmenumber(1) : target->slot_for_material(code.as_long());

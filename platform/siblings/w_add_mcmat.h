@@ -3,7 +3,8 @@
 // The modal dialog that adds raw materials to the open selection window `w_mec`: it lists the
 // plant's raw materials that are not selected yet, the user ticks some and confirms, and each
 // ticked one becomes a new row of w_mec's raw-material grid with a free slot number. Also the
-// small interface through which both add dialogs reach the selection window.
+// small interface through which both add dialogs reach the selection window, and the frame
+// both dialogs are built in.
 
 #include <string>
 #include <string_view>
@@ -40,6 +41,16 @@ class SelectionTarget {
 
 // The open selection window as an add dialog reaches it; null when none is open.
 SelectionTarget* open_selection_target(Context& ctx);
+
+// What both add dialogs are made of: a response window titled `title`, `width` by 1300 units,
+// the candidate list `list` (made from `list_syntax`) across its top and, below the list at its
+// right edge, `ok` "确定" (the default button) and `cancel` "取消", which closes the dialog.
+void build_add_dialog(rt::Window& dialog, std::string title, int width, dw::DataWindow& list,
+                      std::string_view list_syntax, rt::CommandButton& ok,
+                      rt::CommandButton& cancel);
+
+// Whether the candidate in row `row` of an add dialog's list is ticked.
+bool add_dialog_ticked(dw::DataWindow& list, long row);
 
 // The dialog "增加原料": dw_1 lists the plant's raw materials of the month (a raw material
 // without a record of the month is offered from its latest record of the plant, or else from

@@ -171,11 +171,43 @@ TEST_F(CommandsTest, AddRawMaterialsTakesTheLowestFreeSlots) {
 
 TEST_F(CommandsTest, AddDialogCancelledAddsNothing) {
     material(4, "麸皮");
+    nutrient(10, "胱氨酸");
     w_mec* w = open_mec();
     choose<sib::w_add_mcmat>({4}, "material_code", nullptr, false);
     w->cb_3.click();
     EXPECT_EQ(w->dw_1.RowCount(), 0);
     EXPECT_EQ(w->getmenumber(1), 1);
+    choose<sib::w_add_ecele>({10}, "element_code", nullptr, false);
+    w->cb_4.click();
+    EXPECT_EQ(w->dw_2.RowCount(), 0);
+    EXPECT_EQ(w->getmenumber(2), 1);
+    EXPECT_EQ(services->modal_runs, (std::vector<std::string>{"w_add_mcmat", "w_add_ecele"}));
+}
+
+TEST_F(CommandsTest, AddDialogsShowTheirListAboveTheButtons) {
+    sib::w_add_mcmat m(*ctx);
+    sib::w_add_ecele e(*ctx);
+    struct Case {
+        rt::Window* dialog;
+        rt::CommandButton *ok, *cancel;
+        const char* title;
+        int width, list_width, ok_x, cancel_x;
+    };
+    const Case cases[] = {{&m, &m.cb_1, &m.cb_2, "增加原料", 1700, 1600, 900, 1300},
+                          {&e, &e.cb_1, &e.cb_2, "增加营养素", 1300, 1200, 500, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.dialog->Title(), c.title);
+        EXPECT_EQ(c.dialog->Type, rt::WindowType::Response);
+        EXPECT_EQ(
+            (std::vector<int>{c.dialog->X(), c.dialog->Y(), c.dialog->Width(), c.dialog->Height()}),
+            (std::vector<int>{500, 300, c.width, 1300}));
+        expect_controls(*c.dialog, {{"dw_1", "", 37, 32, c.list_width, 1000, 10},
+                                    {"cb_1", "确定", c.ok_x, 1070, 300, 93, 20},
+                                    {"cb_2", "取消", c.cancel_x, 1070, 300, 93, 30}});
+        EXPECT_TRUE(c.ok->Default);
+        EXPECT_TRUE(c.cancel->Cancel);
+    }
 }
 
 TEST_F(CommandsTest, AddingStopsWhenTheSlotsRunOut) {

@@ -112,6 +112,34 @@ TEST_F(ExchangeTest, PopupAnswers) {
               std::vector<std::string>(4, std::string(w_me_popup_readsave::class_name)));
 }
 
+TEST_F(ExchangeTest, PopupControlsInCreationOrderWithTheirTextsAndPlaces) {
+    w_me_popup_readsave p(*ctx);
+    EXPECT_EQ(p.Title(), "输入输出设置");
+    EXPECT_EQ(p.Type, rt::WindowType::Response);
+    EXPECT_EQ((std::vector<int>{p.X(), p.Y(), p.Width(), p.Height()}),
+              (std::vector<int>{814, 613, 1367, 813}));
+    EXPECT_EQ(p.BackColor(), 12632256);
+    expect_controls(p, {{"cb_2", "退出", 1006, 309, 247, 109, 3},
+                        {"cb_1", "确认", 1006, 117, 247, 109, 20},
+                        {"rb_2", "营养素表", 170, 377, 462, 77, 0},
+                        {"rb_1", "原料表", 170, 221, 389, 77, 0},
+                        {"gb_1", "", 87, 81, 846, 489, 10}});
+    EXPECT_TRUE(p.rb_1.Checked());
+    EXPECT_FALSE(p.rb_2.Checked());
+    for (const rt::Control* c :
+         std::initializer_list<const rt::Control*>{&p.rb_2, &p.rb_1, &p.gb_1}) {
+        EXPECT_EQ(c->TextColor(), 16711680) << c->name();
+        EXPECT_EQ(c->BackColor(), 12632256) << c->name();
+    }
+    for (const rt::Control* c : p.controls()) {
+        EXPECT_EQ(c->font().face, "Arial") << c->name();
+        EXPECT_EQ(c->font().weight, 400) << c->name();
+    }
+    // The two radio buttons exclude each other.
+    p.rb_2.click();
+    EXPECT_FALSE(p.rb_1.Checked());
+}
+
 TEST_F(ExchangeTest, SavedataWritesTheChosenGrid) {
     select_material(1, "玉米", 1);
     select_nutrient(9, "蛋氨酸", 2, "Y");

@@ -231,6 +231,22 @@ TEST_F(SaveTest, DatabaseErrorIsReportedThroughTheGrid) {
     EXPECT_TRUE(services->boxes.empty());
 }
 
+TEST_F(SaveTest, ComponentMissingFromTheAllNutrientGridIsKeptWithoutAMark) {
+    w_mec* w = open_mec();
+    const long r = row_of(w->dw_3, "element_code", 9);
+    ASSERT_GT(r, 0);
+    w->dw_3.RowsDiscard(r, r, dw::Buffer::Primary);
+    delete_nutrient(*w, 9);
+    services->boxes.clear();
+    w->cb_1.click();
+    EXPECT_TRUE(services->boxes.empty()) << ::testing::PrintToString(box_texts());
+    // Kept out of the deletion, but with nothing to mark its stored row keeps its "Y".
+    EXPECT_EQ(stored_nutrients(), (std::vector<std::string>{"1:1:Y", "9:6:Y", "10:7:Y", "11:8:Y"}));
+    EXPECT_EQ(scheme_column("ename_6"), (std::vector<double>{0, 0}));
+    EXPECT_EQ(used(w->aele), (std::vector<int>{1, 6, 7, 8}));
+    EXPECT_EQ(w->dw_2.RowCount(), 4);
+}
+
 TEST_F(SaveTest, PlantNameIsABoundValue) {
     const std::string plant = "O'Neil 厂";
     select_material(7, "玉米", 5, 1, 2000, plant);

@@ -35,6 +35,40 @@ TEST_F(WindowTest, PlantWithoutSelectionOpensEmpty) {
     EXPECT_EQ(w->ls_width, w->WorkSpaceWidth());
 }
 
+TEST_F(WindowTest, ControlsInCreationOrderWithTheirTextsAndPlaces) {
+    w_mec w(*ctx);
+    EXPECT_EQ(w.Title(), "原料、营养素选定");
+    EXPECT_EQ((std::vector<int>{w.X(), w.Y(), w.Width(), w.Height()}),
+              (std::vector<int>{0, 278, 2889, 1642}));
+    EXPECT_EQ(w.BackColor(), 12632256);
+    expect_controls(w, {{"dw_3", "dw_ec_all", 99, 720, 695, 806, 90},
+                        {"cb_6", "删除原料", 662, 1376, 355, 93, 40},
+                        {"cb_5", "删除营养素", 2300, 1376, 424, 93, 80},
+                        {"cb_4", "增加营养素", 1825, 1376, 424, 93, 30},
+                        {"cb_3", "增加原料", 227, 1376, 355, 93, 50},
+                        {"cb_2", "退出", 1430, 1376, 304, 93, 60},
+                        {"cb_1", "存储", 1101, 1376, 304, 93, 70},
+                        {"dw_2", "dw_ec", 1423, 134, 1357, 1133, 100},
+                        {"dw_1", "dw_mc", 48, 134, 1357, 1133, 20},
+                        {"gb_2", "", 15, 1312, 2809, 179, 91},
+                        {"gb_1", "原料、营养素选定", 15, 29, 2809, 1296, 10}});
+    EXPECT_FALSE(w.dw_3.Visible());
+    for (const rt::CommandButton* b : {&w.cb_1, &w.cb_2, &w.cb_3, &w.cb_4, &w.cb_5, &w.cb_6}) {
+        EXPECT_EQ(b->font().face, "Arial") << b->name();
+        EXPECT_EQ(b->font().weight, 400) << b->name();
+    }
+    EXPECT_EQ(w.gb_1.BackColor(), 12632256);
+    EXPECT_EQ(w.gb_2.BackColor(), 12632256);
+}
+
+TEST_F(WindowTest, TitleCountsBothSelections) {
+    for (long code = 1; code <= 12; ++code) select_material(code, "原料", code);
+    for (long code = 1; code <= 25; ++code) select_nutrient(code, "营养素", code, "Y");
+    select_nutrient(26, "只作分量", 26, "N");  // held, not shown: not counted
+    w_mec* w = open_mec();
+    EXPECT_EQ(w->Title(), "原料、营养素选定（原料数：12，营养素数：25）");
+}
+
 TEST_F(WindowTest, OpeningMarksSlotsOfShownMaterialsAndOfEveryNutrientRow) {
     select_material(1, "玉米", 1);
     select_material(2, "豆粕", 2);
