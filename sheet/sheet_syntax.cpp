@@ -385,11 +385,13 @@ CalculatorSyntax build_calculator_syntax(const std::vector<CalculatorNutrient>& 
     fixed += header_text("", "小数位", 1189, 240, kClear);
     fixed += header_text("material_table_material_per_t", "实际含量%", 1447, 513, kClear);
     const std::string edit = "edit.limit=0 edit.case=any edit.autoselect=yes edit.autohscroll=yes ";
-    fixed += detail_column({12, 1, "material_table_material_hper", 1447, 513,
-                            "[General]\tcase( material_table_material_dec when 0 then ~\"0~\" "
-                            "when 1 then ~\"0.0~\" when 2 then ~\"0.00~\" when 3 then ~\"0.000~\" "
-                            "when 4 then ~\"0.0000~\" else ~\"0.0000~\")",
-                            edit, kWhite});
+    // The proportion is shown and typed with the raw material's own number of decimals.
+    const std::string hper_format =
+        "[General]\tcase( material_table_material_dec when 0 then ~\"0~\" "
+        "when 1 then ~\"0.0~\" when 2 then ~\"0.00~\" when 3 then ~\"0.000~\" "
+        "when 4 then ~\"0.0000~\" else ~\"0.0000~\")";
+    fixed += detail_column({12, 1, "material_table_material_hper", 1447, 513, hper_format,
+                            edit + "edit.format=\"" + hper_format + "\" ", kWhite});
     fixed += detail_column({2, 0, "material_table_material_name", 261, 526, "[general]",
                             "edit.limit=20 edit.case=any edit.autoselect=yes edit.autohscroll=yes ",
                             kWhiteClear});

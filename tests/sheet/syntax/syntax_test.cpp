@@ -166,6 +166,16 @@ TEST(CalculatorSyntax, NoNutrientsHasOnlyTheFixedPart) {
     EXPECT_NE(d.object("smp"), nullptr);
     EXPECT_NE(d.object("smp_allsustr"), nullptr);
     EXPECT_EQ(d.object("smp_1"), nullptr);
+    // The proportion column is typed in the same per-material format that it shows.
+    const dw::Element* hper = d.object("material_table_material_hper");
+    ASSERT_NE(hper, nullptr);
+    const dw::PropertyValue* shown = hper->props.find("format");
+    const dw::PropertyValue* typed = hper->props.find("edit.format");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_NE(shown->expression.find("when 3 then"), std::string::npos);
+    EXPECT_EQ(typed->value, shown->value);
+    EXPECT_EQ(typed->expression, shown->expression);
     EXPECT_EQ(d.table.arguments.size(), 3u);
     EXPECT_EQ(d.table.update_table, "material_table");
     EXPECT_NE(d.select_sql().find("mc_table.material_month = material_table.material_month"),

@@ -246,5 +246,64 @@ TEST_F(SheetEdit, DatabaseErrorsGoToTheApplicationsReport) {
     EXPECT_NE(services->boxes[0].text.find("UNIQUE constraint failed"), std::string::npos);
 }
 
+struct PlainEditCase {
+    const char* column;
+    const char* text;
+    bool batch;
+};
+
+class PlainEdits : public SheetEdit, public ::testing::WithParamInterface<PlainEditCase> {};
+
+// Edits of the scheme's own fields, and of its batch weight in proportion mode or retyped
+// unchanged, are accepted and touch no other stored cell.
+TEST_P(PlainEdits, ChangeNoOtherStoredCell) {
+    const PlainEditCase& c = GetParam();
+    standard_plant();
+    scheme(1, "甲", 200, {{1, 120}, {4, 80}}, c.batch ? 2 : 0);
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    const int edited = w->dw_1.column_number(c.column);
+    ASSERT_GT(edited, 0);
+    auto row_cells = [&] {
+        std::vector<std::string> out;
+        for (int col = 1; col < w->ele_col_end; ++col) {
+            const rt::Value v = w->dw_1.ObjectData(2, col);
+            out.push_back(col == edited ? "" : v.is_null() ? "<null>" : rt::String(v));
+        }
+        return out;
+    };
+    const std::vector<std::string> before = row_cells();
+    ASSERT_EQ(w->dw_1.key_move(2, edited), 1);
+    ASSERT_EQ(w->dw_1.type(c.text), 1);
+    ASSERT_EQ(w->dw_1.key_move(2, kCorn), 1);
+    EXPECT_TRUE(services->boxes.empty());
+    EXPECT_EQ(rt::String(w->dw_1.ObjectData(2, edited)), rt::String(rt::Value(c.text))) << c.column;
+    EXPECT_EQ(row_cells(), before) << c.column;
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, PlainEdits,
+                         ::testing::Values(PlainEditCase{"prj_hname", "乙", false},
+                                           PlainEditCase{"prj_num", "7", false},
+                                           PlainEditCase{"prj_make", "30", false},
+                                           PlainEditCase{"prj_qita", "12", false},
+                                           PlainEditCase{"prj_sell", "4000", false},
+                                           PlainEditCase{"prj_unit", "500", false},
+                                           PlainEditCase{"prj_unit", "200", true}));
+
+TEST_F(SheetEdit, CellFocusOnThePriceRowNamesItAndEnablesTheModes) {
+    standard_plant();
+    scheme(1, "甲", 100, {{1, 60}, {4, 40}});
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    w->rb_1.Enabled(false);
+    w->rb_2.Enabled(false);
+    ASSERT_EQ(w->dw_1.key_move(1, kSoy), 1);
+    EXPECT_EQ(w->Title(), "配方生产单操作与管理 （原料价格编辑行）");
+    EXPECT_TRUE(w->rb_1.Enabled());
+    EXPECT_TRUE(w->rb_2.Enabled());
+    // The calculator keeps the scheme's proportions.
+    EXPECT_DOUBLE_EQ(num(w->dw_2.GetItemNumber(1, "material_table_material_hper")), 60);
+}
+
 }  // namespace
 }  // namespace app::testing

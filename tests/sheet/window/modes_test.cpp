@@ -114,5 +114,18 @@ TEST_F(SheetModes, OnlyThePriceRowSwitchesHeadersOnly) {
     EXPECT_EQ(w->Title(), "配方生产单操作与管理 （原料价格编辑行）");
 }
 
+TEST_F(SheetModes, WithThePriceRowCurrentTheSwitchKeepsItsTitle) {
+    standard_plant();
+    scheme(1, "甲", 2000, {{1, 60}, {4, 40}});
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1.SetRow(1), 1);
+    ASSERT_EQ(w->Title(), "配方生产单操作与管理 （原料价格编辑行）");
+    w->rb_2.click();
+    EXPECT_EQ(w->selinst, 1);
+    EXPECT_DOUBLE_EQ(cell(*w, 2, kCorn), 1200);
+    EXPECT_EQ(w->Title(), "配方生产单操作与管理 （原料价格编辑行）");
+}
+
 }  // namespace
 }  // namespace app::testing

@@ -185,5 +185,44 @@ TEST_F(SheetOpen, StopsWithAReasonInsteadOfShowingWrongFigures) {
     }
 }
 
+struct MarkCase {
+    const char* name;
+    rt::Value rep1;  // the first scheme's mark
+    int selinst;
+};
+
+class FirstSchemeMark : public SheetOpen, public ::testing::WithParamInterface<MarkCase> {};
+
+// Only a mark above 1 on the first scheme selects batch weight; the later scheme's mark does not
+// count.
+TEST_P(FirstSchemeMark, SelectsTheMode) {
+    const MarkCase& c = GetParam();
+    standard_plant();
+    scheme(1, "甲", 200, {{1, 120}, {4, 80}});
+    scheme(2, "乙", 200, {{1, 100}, {4, 100}}, 2);
+    exec("UPDATE vuto_m_table SET prj_rep1 = :m WHERE prj_num = 1", {{"m", c.rep1}});
+    w_me_manage* w = open_sheet();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->selinst, c.selinst) << c.name;
+    EXPECT_EQ(w->rb_2.Checked(), c.selinst == 1) << c.name;
+    EXPECT_EQ(w->rb_1.Checked(), c.selinst == 0) << c.name;
+    EXPECT_EQ(w->dw_1.Describe("prj_pbh.Text"), c.selinst == 1 ? "盘重和" : "配比和") << c.name;
+    // Proportion mode reads the cells as percent, batch weight as kilograms of 200.
+    const double share = c.selinst == 1 ? 0.6 : 1.2;
+    EXPECT_NEAR(cell(*w, 2, kMe), 3.24 * share + 2.39 * (share * 80 / 120), 1e-12) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, FirstSchemeMark,
+                         ::testing::Values(MarkCase{"zero", rt::Value(0.0), 0},
+                                           MarkCase{"one", rt::Value(1.0), 0},
+                                           MarkCase{"empty", rt::Value::null(rt::Kind::Decimal), 0},
+                                           MarkCase{"one and a half", rt::Value(1.5), 1},
+                                           MarkCase{"two", rt::Value(2.0), 1}),
+                         [](const ::testing::TestParamInfo<MarkCase>& i) {
+                             std::string n = i.param.name;
+                             for (char& ch : n) ch = ch == ' ' ? '_' : ch;
+                             return n;
+                         });
+
 }  // namespace
 }  // namespace app::testing
