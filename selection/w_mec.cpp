@@ -32,6 +32,15 @@ int plus_half(int size, long change) {
     return static_cast<int>(std::trunc(size + static_cast<double>(change) * 0.5));
 }
 
+// The grids' scroll settings: both scroll bars and live scrolling on all three; the two shown
+// grids also split their horizontal scroll bar.
+void scrolling(dw::DataWindow& grid, bool split) {
+    grid.HScrollBar = true;
+    grid.VScrollBar = true;
+    grid.HSplitScroll = split;
+    grid.LiveScroll = true;
+}
+
 }  // namespace
 
 void w_mec::register_class(sib::Context& ctx) {
@@ -51,6 +60,7 @@ w_mec::w_mec(sib::Context& ctx) : rt::Window(ctx.runtime, std::string(class_name
     dw_3.TabOrder = 90;
     dw_3.Visible(false);
     dw_3.DataObject("dw_ec_all");
+    scrolling(dw_3, false);
 
     struct Button {
         rt::CommandButton& b;
@@ -70,9 +80,11 @@ w_mec::w_mec(sib::Context& ctx) : rt::Window(ctx.runtime, std::string(class_name
     place(dw_2, 1423, 134, 1357, 1133);
     dw_2.TabOrder = 100;
     dw_2.DataObject("dw_ec");
+    scrolling(dw_2, true);
     place(dw_1, 48, 134, 1357, 1133);
     dw_1.TabOrder = 20;
     dw_1.DataObject("dw_mc");
+    scrolling(dw_1, true);
 
     place(gb_2, 15, 1312, 2809, 179);
     gb_2.TabOrder = 91;

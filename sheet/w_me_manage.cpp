@@ -87,9 +87,13 @@ w_me_manage::w_me_manage(sib::Context& ctx)
     place(dw_4, 1412, 0, 1328, 362);
     dw_4.Visible(false);
     dw_4.TabOrder = 20;
+    dw_4.HScrollBar = true;
+    dw_4.VScrollBar = true;
+    dw_4.LiveScroll = true;
     place(dw_3, 2516, 42, 494, 362);
     dw_3.Visible(false);
     dw_3.TabOrder = 180;
+    dw_3.LiveScroll = true;
     dw_3.DataObject("dw_me_join_ele");
 
     for (const char* unit : {"吨", "千克", "克", "毫克"}) ddlb_1.AddItem(unit);
@@ -124,15 +128,21 @@ w_me_manage::w_me_manage(sib::Context& ctx)
     place(dw_einst, 88, 1360, 417, 358);
     dw_einst.Visible(false);
     dw_einst.TabOrder = 120;
+    dw_einst.LiveScroll = true;
     dw_einst.DataObject("dw_ec");
     place(dw_minst, 139, 1344, 227, 358);
     dw_minst.Visible(false);
     dw_minst.TabOrder = 50;
+    dw_minst.LiveScroll = true;
     dw_minst.DataObject("dw_mc");
 
     place(dw_1, 22, 112, 2790, 1210);
     dw_1.TabOrder = 10;
     dw_1.BorderStyle = rt::Border::Lowered;
+    dw_1.HScrollBar = true;
+    dw_1.VScrollBar = true;
+    dw_1.HSplitScroll = true;
+    dw_1.LiveScroll = true;
 
     gb_1.Text("none");
     place(gb_1, 15, 10, 1152, 384);
@@ -144,6 +154,9 @@ w_me_manage::w_me_manage(sib::Context& ctx)
     dw_2.Visible(false);
     dw_2.TabOrder = 80;
     dw_2.BorderStyle = rt::Border::Lowered;
+    dw_2.HScrollBar = true;
+    dw_2.VScrollBar = true;
+    dw_2.LiveScroll = true;
     dw_2.BringToTop = true;
 
     place(gb_2, 22, 1318, 2790, 176);

@@ -89,9 +89,7 @@ GridWidget::GridWidget(dw::DataWindow& grid, Renderer& renderer, QWidget* parent
       eval_(std::make_unique<Eval>(grid)) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(grid.BorderStyle == rt::Border::None ? QFrame::NoFrame : QFrame::StyledPanel);
-    setFrameShadow(QFrame::Sunken);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShadow(grid.BorderStyle == rt::Border::Raised ? QFrame::Raised : QFrame::Sunken);
     viewport()->setAutoFillBackground(true);
     editor_ = new QLineEdit(viewport());
     editor_->setFrame(false);
@@ -102,13 +100,6 @@ GridWidget::GridWidget(dw::DataWindow& grid, Renderer& renderer, QWidget* parent
         const std::string t = text.toStdString();
         grid_.type(t);
     });
-    split_handle_ = new QWidget(this);
-    split_handle_->setFixedWidth(kHandlePx);
-    split_handle_->setCursor(Qt::SplitHCursor);
-    split_handle_->setAutoFillBackground(true);
-    split_handle_->installEventFilter(this);
-    split_handle_->setToolTip(QString::fromUtf8("拖动可分割表格"));
-    addScrollBarWidget(split_handle_, Qt::AlignLeft);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!updating_) write_scroll_properties();
         viewport()->update();
@@ -117,6 +108,31 @@ GridWidget::GridWidget(dw::DataWindow& grid, Renderer& renderer, QWidget* parent
 }
 
 GridWidget::~GridWidget() = default;
+
+void GridWidget::apply_scroll_settings() {
+    // While the print preview covers the grid, its pages have scroll bars of their own.
+    const bool grid_shown = preview_ == nullptr;
+    setHorizontalScrollBarPolicy(grid_shown && grid_.HScrollBar ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(grid_shown && grid_.VScrollBar ? Qt::ScrollBarAsNeeded
+                                                              : Qt::ScrollBarAlwaysOff);
+    horizontalScrollBar()->setTracking(grid_.LiveScroll);
+    verticalScrollBar()->setTracking(grid_.LiveScroll);
+    if (bar2_ != nullptr) bar2_->setTracking(grid_.LiveScroll);
+    if (grid_.HSplitScroll && split_handle_ == nullptr) {
+        split_handle_ = new QWidget(this);
+        split_handle_->setFixedWidth(kHandlePx);
+        split_handle_->setCursor(Qt::SplitHCursor);
+        split_handle_->setAutoFillBackground(true);
+        split_handle_->installEventFilter(this);
+        split_handle_->setToolTip(QString::fromUtf8("拖动可分割表格"));
+        addScrollBarWidget(split_handle_, Qt::AlignLeft);
+    } else if (!grid_.HSplitScroll && split_handle_ != nullptr) {
+        delete split_handle_;
+        split_handle_ = nullptr;
+        if (split_units_ > 0) set_split(0);
+    }
+}
 
 template <class F>
 void GridWidget::act(F&& f) {
@@ -191,9 +207,11 @@ std::vector<GridWidget::Pane> GridWidget::panes() const {
 }
 
 void GridWidget::set_split(int units) {
-    split_units_ = std::max(units, 0);
+    // Only a grid with a split horizontal scroll bar has a second pane.
+    split_units_ = grid_.HSplitScroll ? std::max(units, 0) : 0;
     if (split_units_ > 0 && bar2_ == nullptr) {
         bar2_ = new QScrollBar(Qt::Horizontal, this);
+        bar2_->setTracking(grid_.LiveScroll);
         addScrollBarWidget(bar2_, Qt::AlignRight);
         connect(bar2_, &QScrollBar::valueChanged, this, [this] {
             if (!updating_) write_scroll_properties();
@@ -272,6 +290,7 @@ void GridWidget::refresh() {
         signature_ = sig;
         eval_->cache.clear();
     }
+    apply_scroll_settings();
     relayout();
     update_scrollbars();
     sync_scroll_from_grid();
@@ -305,10 +324,8 @@ void GridWidget::sync_preview() {
     if (wanted && preview_ == nullptr) {
         const bool had_focus = hasFocus() || editor_->hasFocus();
         editor_->hide();
-        // The pages have scroll bars of their own.
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         preview_ = new PreviewWidget(grid_, this);
+        apply_scroll_settings();
         preview_->setGeometry(rect());
         preview_->show();
         preview_->raise();
@@ -318,8 +335,7 @@ void GridWidget::sync_preview() {
         setFocusProxy(nullptr);
         delete preview_;  // the grid's page source goes with it
         preview_ = nullptr;
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        apply_scroll_settings();
         place_editor();
     } else if (preview_ != nullptr) {
         preview_->refresh();

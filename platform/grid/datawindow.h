@@ -22,6 +22,13 @@ class DataWindow final : public rt::Control, public Grid {
     using Grid::Reset;
     using rt::Control::SetRedraw;
 
+    // --- Design settings --------------------------------------------------------------------
+    // The border and the stacking order are rt::Control's BorderStyle and BringToTop.
+    bool HScrollBar = false;    // a horizontal scroll bar
+    bool VScrollBar = false;    // a vertical scroll bar
+    bool HSplitScroll = false;  // the horizontal scroll bar can split the grid into two panes
+    bool LiveScroll = false;    // the rows follow the scroll box while it is dragged
+
     // --- The user ---------------------------------------------------------------------------
     // A click on `object` (a column or other object name; "" for none) in `row` (0 for none):
     // clicked, then, unless it answered 1, the move of the current cell (pending edit first).

@@ -48,6 +48,10 @@ class GridWindow : public rt::Window {
         dw_1.Resize(1800, 1000);
         dw_1.TabOrder = 10;
         dw_1.BorderStyle = rt::Border::Lowered;
+        dw_1.HScrollBar = true;
+        dw_1.VScrollBar = true;
+        dw_1.HSplitScroll = true;
+        dw_1.LiveScroll = true;
         for (const char* ev : {"clicked", "rowfocuschanged", "itemfocuschanged", "itemchanged"}) {
             on("dw_1", ev, [&log, ev](const rt::Args& a) {
                 std::string entry = ev;
@@ -213,6 +217,67 @@ TEST_F(GridOnDesktop, TheSplitScrollBarKeepsBothPanesInTheGridsProperties) {
     EXPECT_EQ(grid->horizontalScrollBar()->value(), renderer->units().px_x(100));
     grid->set_split(0);
     EXPECT_EQ(prop("HorizontalScrollMaximum2"), "0");
+}
+
+// Each combination of the scroll settings: the grid shows exactly the scroll bars it asks
+// for, has a split handle (and a second pane) only with HSplitScroll, and follows a dragged
+// scroll box only with LiveScroll. The grid's rows and columns overflow it both ways.
+TEST(GridScrollSettings, EachCombinationShowsExactlyItsScrollBarsAndSplitHandle) {
+    desk_test::qt_app();
+    for (int bits = 0; bits < 16; ++bits) {
+        const bool h = (bits & 1) != 0, v = (bits & 2) != 0, split = (bits & 4) != 0,
+                   live = (bits & 8) != 0;
+        SCOPED_TRACE("HScrollBar " + std::to_string(h) + " VScrollBar " + std::to_string(v) +
+                     " HSplitScroll " + std::to_string(split) + " LiveScroll " +
+                     std::to_string(live));
+        auto s = std::make_unique<desk::QtServices>();
+        desk::QtServices* services = s.get();
+        auto ctx = std::make_unique<sib::Context>(std::move(s));
+        auto renderer = std::make_unique<desk::Renderer>(ctx->runtime, services);
+        std::vector<std::string> log;
+        auto owned = std::make_unique<GridWindow>(ctx->runtime, log);
+        GridWindow* w = owned.get();
+        w->dw_1.HScrollBar = h;
+        w->dw_1.VScrollBar = v;
+        w->dw_1.HSplitScroll = split;
+        w->dw_1.LiveScroll = live;
+        std::string error;
+        ASSERT_EQ(w->dw_1.Create(kSyntax, error), 1) << error;
+        for (int i = 1; i <= 30; ++i) w->dw_1.SetItem(w->dw_1.InsertRow(0), "code", i);
+        ctx->runtime.Open(std::move(owned));
+        renderer->dialog_of(*w)->show();
+        auto* grid = qobject_cast<desk::GridWidget*>(renderer->widget_of(w->dw_1));
+        ASSERT_NE(grid, nullptr);
+        grid->refresh();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(grid->horizontalScrollBar()->isVisible(), h);
+        EXPECT_EQ(grid->verticalScrollBar()->isVisible(), v);
+        EXPECT_EQ(grid->split_handle() != nullptr, split);
+        if (grid->split_handle() != nullptr) {
+            EXPECT_EQ(grid->split_handle()->isVisible(), h);
+        }
+        grid->set_split(800);
+        EXPECT_EQ(grid->second_bar() != nullptr, split);
+        EXPECT_EQ(w->dw_1.Describe("DataWindow.HorizontalScrollSplit"), split ? "800" : "0");
+        grid->set_split(0);
+        EXPECT_EQ(grid->second_bar(), nullptr);
+
+        // Dragging the vertical scroll box to row 6: the rows move at once only when live.
+        QScrollBar* bar = grid->verticalScrollBar();
+        ASSERT_GE(bar->maximum(), 5);
+        EXPECT_EQ(bar->hasTracking(), live);
+        EXPECT_EQ(grid->horizontalScrollBar()->hasTracking(), live);
+        bar->setSliderDown(true);
+        bar->setSliderPosition(5);
+        EXPECT_EQ(grid->cell_rect(1, "code").isEmpty(), live) << "while dragged";
+        bar->setSliderDown(false);
+        EXPECT_TRUE(grid->cell_rect(1, "code").isEmpty()) << "after the release";
+        EXPECT_FALSE(grid->cell_rect(6, "code").isEmpty());
+
+        renderer.reset();
+        ctx.reset();
+    }
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST_F(WindowTest, ControlsInCreationOrderWithTheirTextsAndPlaces) {
     EXPECT_EQ(w.gb_2.BackColor(), 12632256);
 }
 
+TEST_F(WindowTest, GridsScrollBothWaysLiveAndTheShownOnesSplit) {
+    w_mec w(*ctx);
+    struct Case {
+        const dw::DataWindow& grid;
+        bool split;
+    };
+    for (const Case& c : {Case{w.dw_1, true}, Case{w.dw_2, true}, Case{w.dw_3, false}}) {
+        SCOPED_TRACE(c.grid.name());
+        EXPECT_TRUE(c.grid.HScrollBar);
+        EXPECT_TRUE(c.grid.VScrollBar);
+        EXPECT_EQ(c.grid.HSplitScroll, c.split);
+        EXPECT_TRUE(c.grid.LiveScroll);
+        EXPECT_EQ(c.grid.BorderStyle, rt::Border::None);
+        EXPECT_FALSE(c.grid.BringToTop);
+    }
+}
+
 TEST_F(WindowTest, TitleCountsBothSelections) {
     for (long code = 1; code <= 12; ++code) select_material(code, "原料", code);
     for (long code = 1; code <= 25; ++code) select_nutrient(code, "营养素", code, "Y");

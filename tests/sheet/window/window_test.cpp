@@ -58,6 +58,30 @@ TEST_F(SheetWindow, ControlsInCreationOrder) {
     EXPECT_EQ(w_me_manage::instance(), w);
 }
 
+TEST_F(SheetWindow, GridsCarryTheirBorderScrollAndStackingSettings) {
+    w_me_manage w(*ctx);
+    struct Case {
+        const dw::DataWindow& grid;
+        rt::Border border;
+        bool h, v, split, live, top;
+    };
+    using B = rt::Border;
+    for (const Case& c : {Case{w.dw_1, B::Lowered, true, true, true, true, false},
+                          Case{w.dw_2, B::Lowered, true, true, false, true, true},
+                          Case{w.dw_4, B::None, true, true, false, true, false},
+                          Case{w.dw_3, B::None, false, false, false, true, false},
+                          Case{w.dw_einst, B::None, false, false, false, true, false},
+                          Case{w.dw_minst, B::None, false, false, false, true, false}}) {
+        SCOPED_TRACE(c.grid.name());
+        EXPECT_EQ(c.grid.BorderStyle, c.border);
+        EXPECT_EQ(c.grid.HScrollBar, c.h);
+        EXPECT_EQ(c.grid.VScrollBar, c.v);
+        EXPECT_EQ(c.grid.HSplitScroll, c.split);
+        EXPECT_EQ(c.grid.LiveScroll, c.live);
+        EXPECT_EQ(c.grid.BringToTop, c.top);
+    }
+}
+
 TEST_F(SheetWindow, SheetProtocolReachesTheFrame) {
     standard_plant();
     RecordingFrame frame;
