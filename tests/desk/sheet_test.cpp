@@ -4,59 +4,33 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "app/desk/application.h"
-#include "app/desk/frame_window.h"
 #include "app/desk/grid_widget.h"
-#include "app/desk/qt_services.h"
 #include "app/desk/renderer.h"
 #include "platform/siblings/frame.h"
 #include "sheet/w_me_manage.h"
-#include "tests/desk/screenshot.h"
+#include "tests/desk/desktop_fixture.h"
 
 namespace {
 
-class SheetOnDesktop : public ::testing::Test {
+// The demo application with the sheet opened from the frame's menu.
+class SheetOnDesktop : public desk_test::DesktopApp {
   protected:
     void SetUp() override {
-        desk_test::qt_app();
-        ASSERT_TRUE(dir.isValid());
-        desk::StartOptions o;
-        o.database = (dir.path() + "/feedmill.db").toStdString();
-        app = std::make_unique<desk::Application>(o);
-        app->context().cmonth = 12;  // the month of the demo selection
-        app->services().set_dialog_hook([this](QDialog& d) {
-            if (auto* box = dynamic_cast<QMessageBox*>(&d)) {
-                boxes.push_back(box->windowTitle().toStdString() + "/" + box->text().toStdString());
-                box->buttons().front()->click();
-                return true;
-            }
-            return false;
-        });
-        ASSERT_NE(app->open_frame(), nullptr);
-        fw = app->frame_window();
-        fw->resize(1280, 900);
-        fw->show();
-        QAction* open = fw->action("m_me_manage");
-        ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(open->isEnabled());
-        open->trigger();
-        QCoreApplication::processEvents();
+        DesktopApp::SetUp();
+        if (HasFatalFailure()) return;
+        choose("m_me_manage");
+        if (HasFatalFailure()) return;
         sheet = app::w_me_manage::instance();
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->open_failure(), "");
         grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(sheet->dw_1));
         ASSERT_NE(grid, nullptr);
     }
-    void TearDown() override { app->services().set_dialog_hook(nullptr); }
 
     // Brings the cell into view, clicks it and types the text, then Enter.
     void enter(long row, const std::string& column, const QString& text) {
@@ -80,12 +54,8 @@ class SheetOnDesktop : public ::testing::Test {
         return sheet->dw_1.columns()[static_cast<size_t>(sheet->mat_col_start - 1)].name;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<desk::Application> app;
-    desk::FrameWindow* fw = nullptr;
     app::w_me_manage* sheet = nullptr;
     desk::GridWidget* grid = nullptr;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(SheetOnDesktop, OpensFromTheMenuAndFitsTheMenuToADataEntrySheet) {

@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/open_database.h"
-#include "platform/grid/dataobjects.h"
-#include "platform/runtime/headless_services.h"
-#include "platform/siblings/context.h"
 #include "selection/w_mec.h"
+#include "tests/support/plant_fixture.h"
 
 namespace app::testing {
 
@@ -44,22 +41,9 @@ inline void expect_controls(const rt::Window& w, const std::vector<Placed>& want
 inline const std::string kPlant = "测试饲料厂";
 inline const std::string kOtherPlant = "别的饲料厂";
 
-class SelectionFixture : public ::testing::Test {
+class SelectionFixture : public test_support::PlantFixture {
   protected:
-    SelectionFixture() {
-        auto s = std::make_unique<rt::HeadlessServices>();
-        services = s.get();
-        ctx = std::make_unique<sib::Context>(std::move(s));
-        dw::set_dataobject_path({std::string(FM_SOURCE_DIR) + "/dataobjects"});
-        db::open_database(ctx->sqlca, ":memory:", false);
-        ctx->cplant = kPlant;
-        ctx->cmonth = 12;
-    }
-
-    void exec(const std::string& sql, const db::Params& p = {}) {
-        ASSERT_EQ(ctx->sqlca.execute(sql, p), 0) << sql << ": " << ctx->sqlca.SQLErrText;
-        ctx->sqlca.commit();
-    }
+    SelectionFixture() : PlantFixture({.plant = kPlant, .month = 12, .dataobjects = true}) {}
 
     // A raw-material record of the plant and month.
     void material(long code, const std::string& name, int month = 12,
@@ -93,19 +77,10 @@ class SelectionFixture : public ::testing::Test {
              {"price", price}});
     }
 
+    // A nutrient record of the plant kept in its own column ele_<code>.
     void nutrient(long code, const std::string& name, const std::string& type = "L",
                   const std::string& formula = "") {
-        exec(
-            "INSERT INTO element_table (plant_name, prj_name, element_code, element_name, "
-            "material_column_name, element_type, compute_string) VALUES (:plant, 'system', "
-            ":code, :name, :col, :type, :formula)",
-            {{"plant", kPlant},
-             {"code", static_cast<int64_t>(code)},
-             {"name", name},
-             {"col", "ele_" + std::to_string(code)},
-             {"type", type},
-             {"formula",
-              formula.empty() ? rt::Value::null(rt::Kind::String) : rt::Value(formula)}});
+        PlantFixture::nutrient(code, name, "ele_" + std::to_string(code), type, formula);
     }
 
     // A nutrient with its record, in the plant's selection with flag `sel` in slot `slot`.
@@ -190,15 +165,6 @@ class SelectionFixture : public ::testing::Test {
     static long row_of(dw::DataWindow& grid, const char* column, long code) {
         return grid.Find(std::string(column) + " = " + std::to_string(code), 1, grid.RowCount());
     }
-
-    std::vector<std::string> box_texts() const {
-        std::vector<std::string> out;
-        for (const auto& b : services->boxes) out.push_back(b.title + "|" + b.text);
-        return out;
-    }
-
-    rt::HeadlessServices* services = nullptr;
-    std::unique_ptr<sib::Context> ctx;
 };
 
 }  // namespace app::testing

@@ -10,32 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/open_database.h"
-#include "platform/grid/dataobjects.h"
-#include "platform/runtime/headless_services.h"
-#include "platform/siblings/context.h"
 #include "sheet/w_me_manage.h"
+#include "tests/support/plant_fixture.h"
 
 namespace app::testing {
 
 inline const std::string kPlant = "测试饲料厂";
 
-class SheetFixture : public ::testing::Test {
+class SheetFixture : public test_support::PlantFixture {
   protected:
-    SheetFixture() {
-        auto s = std::make_unique<rt::HeadlessServices>();
-        services = s.get();
-        ctx = std::make_unique<sib::Context>(std::move(s));
-        dw::set_dataobject_path({std::string(FM_SOURCE_DIR) + "/dataobjects"});
-        db::open_database(ctx->sqlca, ":memory:", false);
-        ctx->cplant = kPlant;
-        ctx->cmonth = 12;
-    }
-
-    void exec(const std::string& sql, const db::Params& p = {}) {
-        ASSERT_EQ(ctx->sqlca.execute(sql, p), 0) << sql << ": " << ctx->sqlca.SQLErrText;
-        ctx->sqlca.commit();
-    }
+    SheetFixture() : PlantFixture({.plant = kPlant, .month = 12, .dataobjects = true}) {}
 
     // A raw-material record of the plant and month with its contents by column.
     void material(long code, const std::string& name, double price, const std::string& unit,
@@ -75,21 +59,6 @@ class SheetFixture : public ::testing::Test {
              {"slot", static_cast<int64_t>(slot)},
              {"price", price},
              {"unit", unit}});
-    }
-
-    void nutrient(long code, const std::string& name, const std::string& column,
-                  const std::string& type = "L", const std::string& formula = "") {
-        exec(
-            "INSERT INTO element_table (plant_name, prj_name, element_code, element_name, "
-            "material_column_name, element_type, compute_string) VALUES (:plant, 'system', "
-            ":code, :name, :col, :type, :formula)",
-            {{"plant", kPlant},
-             {"code", static_cast<int64_t>(code)},
-             {"name", name},
-             {"col", column},
-             {"type", type},
-             {"formula",
-              formula.empty() ? rt::Value::null(rt::Kind::String) : rt::Value(formula)}});
     }
 
     void select_nutrient(long code, const std::string& name, long slot, const std::string& sel,
@@ -164,15 +133,6 @@ class SheetFixture : public ::testing::Test {
     double item(w_me_manage& w, long row, const char* column) {
         return num(w.dw_1.GetItemNumber(row, column));
     }
-
-    std::vector<std::string> box_texts() const {
-        std::vector<std::string> out;
-        for (const auto& b : services->boxes) out.push_back(b.title + "|" + b.text);
-        return out;
-    }
-
-    rt::HeadlessServices* services = nullptr;
-    std::unique_ptr<sib::Context> ctx;
 };
 
 // Hand computations over the standard plant, per tonne and in percent.

@@ -10,9 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/db/open_database.h"
 #include "platform/grid/datastore.h"
-#include "platform/runtime/headless_services.h"
+#include "tests/support/plant_fixture.h"
 
 namespace sib {
 namespace {
@@ -89,18 +88,10 @@ TEST(Formulas, Translation) {
     }
 }
 
-class WithDatabase : public ::testing::Test {
+// Plant 甲厂; statements are not committed one by one.
+class WithDatabase : public test_support::PlantFixture {
   protected:
-    WithDatabase() {
-        auto s = std::make_unique<rt::HeadlessServices>();
-        services = s.get();
-        ctx = std::make_unique<Context>(std::move(s));
-        db::open_database(ctx->sqlca, ":memory:", false);
-        ctx->cplant = "甲厂";
-    }
-    void exec(const std::string& sql, const db::Params& p = {}) {
-        ASSERT_EQ(ctx->sqlca.execute(sql, p), 0) << sql << ": " << ctx->sqlca.SQLErrText;
-    }
+    WithDatabase() : PlantFixture({.plant = "甲厂", .commit_each = false}) {}
     db::ResultSet rows(const std::string& sql) {
         db::ResultSet rs;
         EXPECT_EQ(ctx->sqlca.query(sql, {}, rs), 0) << ctx->sqlca.SQLErrText;
@@ -130,8 +121,6 @@ class WithDatabase : public ::testing::Test {
              {"p", price},
              {"e", ele_2}});
     }
-    rt::HeadlessServices* services = nullptr;
-    std::unique_ptr<Context> ctx;
 };
 
 TEST_F(WithDatabase, RealStringNamesStoredComponentsOfTheSelection) {
