@@ -35,13 +35,6 @@ column(band=detail id=3 alignment="2" tabsequence=0 border="5" color="0" x="381"
 column(band=detail id=6 alignment="2" tabsequence=0 border="5" color="0" x="915" y="6" height="64" width="200" format="[general]" name=element_unit font.face="Arial" font.height="-9" font.weight="400" background.mode="2" background.color="16777215" )
 )";
 
-void codes_of(dw::DataWindow& grid, std::set<int64_t>& out) {
-    for (long r = 1, n = grid.RowCount(); r <= n; ++r) {
-        const rt::Value code = grid.GetItemNumber(r, "element_code");
-        if (!code.is_null()) out.insert(code.as_long());
-    }
-}
-
 }  // namespace
 
 void w_add_ecele::register_class(Context& ctx) {
@@ -68,8 +61,8 @@ long w_add_ecele::open() {
 
 void w_add_ecele::fill_list(SelectionTarget& target) {
     std::set<int64_t> taken;
-    codes_of(target.selection_grid(2), taken);
-    codes_of(target.all_nutrients_grid(), taken);
+    add_dialog_codes(target.selection_grid(2), "element_code", taken);
+    add_dialog_codes(target.all_nutrients_grid(), "element_code", taken);
 
     db::ResultSet rs;
     if (ctx_.sqlca.query("SELECT element_code, element_name, element_type, compute_string, "

@@ -84,6 +84,13 @@ void build_add_dialog(rt::Window& dialog, std::string title, int width, dw::Data
     });
 }
 
+void add_dialog_codes(dw::DataWindow& grid, std::string_view column, std::set<int64_t>& out) {
+    for (long r = 1, n = grid.RowCount(); r <= n; ++r) {
+        const rt::Value code = grid.GetItemNumber(r, column);
+        if (!code.is_null()) out.insert(code.as_long());
+    }
+}
+
 bool add_dialog_ticked(dw::DataWindow& list, long row) {
     const rt::Value sel = list.GetItemNumber(row, "sel");
     return !sel.is_null() && sel.as_long() == 1;
@@ -112,12 +119,8 @@ long w_add_mcmat::open() {
 }
 
 void w_add_mcmat::fill_list(SelectionTarget& target) {
-    dw::DataWindow& chosen = target.selection_grid(1);
     std::set<int64_t> selected;
-    for (long r = 1, n = chosen.RowCount(); r <= n; ++r) {
-        const rt::Value code = chosen.GetItemNumber(r, "material_code");
-        if (!code.is_null()) selected.insert(code.as_long());
-    }
+    add_dialog_codes(target.selection_grid(1), "material_code", selected);
 
     // One row per raw material: its record of the month, else its latest record of the plant,
     // else the pseudo plant's record.

@@ -6,6 +6,7 @@
 // small interface through which both add dialogs reach the selection window, and the frame
 // both dialogs are built in.
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,8 @@ void build_add_dialog(rt::Window& dialog, std::string title, int width, dw::Data
 
 // Whether the candidate in row `row` of an add dialog's list is ticked.
 bool add_dialog_ticked(dw::DataWindow& list, long row);
+// Adds the codes in `column` of every row of `grid` to `out` (rows without a code are skipped).
+void add_dialog_codes(dw::DataWindow& grid, std::string_view column, std::set<int64_t>& out);
 
 // The dialog "增加原料": dw_1 lists the plant's raw materials of the month (a raw material
 // without a record of the month is offered from its latest record of the plant, or else from
