@@ -1,24 +1,18 @@
 #pragma once
 
-// The inventory report sheet over a plant of up to five raw materials, the packed templates as
-// the working directory, a fixed day, a folder for the saved files and a record of what the
-// progress window showed.
+// The inventory report sheet over a plant of up to five raw materials, with what every export
+// test has (tests/support/report_exports.h).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
+#include <stdexcept>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "platform/office/docx.h"
-#include "platform/office/excel.h"
-#include "platform/office/package.h"
 #include "reports/w_inven_brow.h"
-#include "tests/support/plant_fixture.h"
+#include "tests/support/report_exports.h"
 
 namespace app::testing {
 
@@ -55,43 +49,12 @@ inline std::pair<std::string, std::string> totals_of(int n) {
     return {vals[n], values[n]};
 }
 
-// The texts the progress window's statics were set to, in order ("st_fin=2").
-class ProgressLog : public rt::WindowObserver {
-  public:
-    void control_changed(rt::Control& c, rt::Property p) override {
-        if (p == rt::Property::Text && c.parent().class_name() == "w_fill_doc_info")
-            texts.push_back(c.name() + "=" + c.Text());
-    }
-    void window_created(rt::Window& w) override {
-        if (w.class_name() == "w_fill_doc_info") texts.push_back("open");
-    }
-    void window_closed(rt::Window& w) override {
-        if (w.class_name() == "w_fill_doc_info") texts.push_back("close");
-    }
-    std::vector<std::string> texts;
-};
-
 // Thread contract: the test's thread.
-class InventoryFixture : public test_support::PlantFixture {
+class InventoryFixture : public test_support::ReportExportFixture {
   protected:
-    InventoryFixture() : PlantFixture({.plant = kPlant, .month = 12, .dataobjects = true}) {
-        const char* bin = std::getenv("FM_BINARY_DIR");
-        ctx->theworkingdirect = bin != nullptr ? std::string(bin) + "/workdir" : FM_WORKDIR;
-        ctx->formmak = "张工";
-        ctx->mivotitle = "饲料配方生产管理系统";
-        ctx->clock = [] { return rt::DateTime{{2026, 12, 21}, 9, 30, 0, 0}; };
+    InventoryFixture()
+        : ReportExportFixture({.plant = kPlant, .month = 12, .dataobjects = true}) {
         w_inven_brow::register_class(*ctx);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("fm_inventory_" + std::to_string(::getpid()) + "_" +
-                                           info->test_suite_name() + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ctx->runtime.set_observer(&progress);
-    }
-    ~InventoryFixture() override {
-        ctx->runtime.set_observer(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // The first n raw materials of kStocks in the plant's stock.
@@ -111,23 +74,6 @@ class InventoryFixture : public test_support::PlantFixture {
         if (w == nullptr) throw std::runtime_error("w_inven_brow did not open");
         return *w;
     }
-
-    std::string file(const std::string& name) const { return (dir / name).string(); }
-    static std::string contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static office::word::DocumentModel word_file(const std::string& path) {
-        return office::word::load_docx(office::Package::open(path));
-    }
-    // Every window of the export's run is closed, the pointer is the arrow again.
-    void expect_run_ended() {
-        EXPECT_EQ(ctx->runtime.global_reference("w_fill_doc_info"), nullptr);
-        EXPECT_EQ(services->pointer, rt::Pointer::Arrow);
-    }
-
-    ProgressLog progress;
-    fs::path dir;
 };
 
 }  // namespace app::testing
