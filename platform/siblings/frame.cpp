@@ -122,6 +122,9 @@ int w_genapp_frame::run(const MenuItem& item) {
                     runtime().open_sheet(item.target, *this);
                 }
                 return 1;
+            case MenuAction::open_dialog:
+                runtime().Open(item.target, this);
+                return 1;
             case MenuAction::SheetEvent: {
                 rt::Window* sheet = active_sheet();
                 if (sheet == nullptr) return 0;

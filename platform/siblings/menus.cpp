@@ -22,6 +22,12 @@ MenuItem open_item(std::string name, std::string text, std::string window_class,
     return m;
 }
 
+MenuItem dialog_item(std::string name, std::string text, std::string window_class) {
+    MenuItem m = open_item(std::move(name), std::move(text), std::move(window_class));
+    m.action = MenuAction::open_dialog;
+    return m;
+}
+
 MenuItem sheet_item(std::string name, std::string text, std::string event, unsigned kinds,
                     std::uint32_t word = 0) {
     MenuItem m;
@@ -114,7 +120,9 @@ m_genapp_frame::m_genapp_frame() {
                  open_item("m_invent_prj_manag", "配方生产信息", "w_invent_prj_manag"),
                  open_item("m_mat_sort_for", "原料排序值输入", "w_mat_sort_for")}),
         submenu("m_report", "报表",
-                {open_item("m_inven_brow", "原料库存报表", "w_inven_brow"), separator(),
+                {open_item("m_inven_brow", "原料库存报表", "w_inven_brow"),
+                 dialog_item("m_invent_matall_2", "配方生产报表", "w_date_define_2"),
+                 separator(),
                  sheet_item("m_ruler", "标尺", "dw_ruler", report), std::move(zoom_menu)}),
         submenu("m_window", "窗口",
                 {plain_item("m_cascade", "层叠", MenuAction::Cascade),
@@ -135,7 +143,8 @@ const MenuItem* m_genapp_frame::item(std::string_view name) const {
 
 void m_genapp_frame::fit_to_classes(const rt::Runtime& runtime) {
     for_each(items_, [&](MenuItem& m) {
-        if (m.action == MenuAction::open_sheet) m.enabled = runtime.has_class(m.target);
+        if (m.action == MenuAction::open_sheet || m.action == MenuAction::open_dialog)
+            m.enabled = runtime.has_class(m.target);
     });
     notify();
 }

@@ -22,6 +22,8 @@ namespace sib {
 enum class MenuAction {
     None,            // a submenu title or a separator
     open_sheet,       // opens `target` (a window class) as a sheet of the frame
+    open_dialog,     // opens `target` (a window class) as a dialog of the frame, e.g. a
+                     // report's period dialog, which then opens the report as a sheet
     SheetEvent,      // raises the user event `target` on the active sheet, `word` as WordParm
     WorkingContext,  // opens the working-context dialog of the frame
     Cascade,         // arranges the sheets
@@ -36,7 +38,8 @@ inline constexpr int kDataEntrySheet = 1;
 inline constexpr int kReportSheet = 2;
 inline constexpr int kWorkSheet = 3;
 
-// One item of the menu tree. For an open_sheet item `enabled` follows the class registry; for
+// One item of the menu tree. For an open_sheet or open_dialog item `enabled` follows the class
+// registry; for
 // a SheetEvent item it follows the kind of the active sheet (the bits of `sheet_kinds`, bit k
 // for kind k).
 // Thread contract: a plain value type.
