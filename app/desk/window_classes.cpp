@@ -16,6 +16,7 @@
 #include "records/record_editor.h"
 #include "records/w_mat_sort_for.h"
 #include "reports/w_inven_brow.h"
+#include "reports/w_invent_matall_2.h"
 #include "runs/w_input_sfm.h"
 #include "runs/w_input_valid.h"
 #include "runs/w_month_sel_bprj.h"
@@ -54,6 +55,7 @@ void register_window_classes(sib::Context& ctx) {
     sib::w_random_tv::register_class(ctx);
     sib::w_fm_tv::register_class(ctx);
     app::w_inven_brow::register_class(ctx);
+    app::w_invent_matall_2::register_class(ctx);
     sib::w_popup_printallpages::register_class(ctx);
 }
 

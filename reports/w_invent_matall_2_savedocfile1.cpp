@@ -1,0 +1,92 @@
+// The production report as a Word document built from pasted tables: a two-line title, the
+// information table (plant, formula maker, period, date) and, when the report has rows, the
+// heading row and one line per production record, without a total.
+
+#include "common/export/export_run.h"
+#include "common/export/number_texts.h"
+#include "common/export/tab_table.h"
+#include "reports/w_invent_matall_2.h"
+
+namespace app {
+
+void w_invent_matall_2::savedocfile1(dw::DataWindow& dwinstance, const std::string& filename) {
+    using namespace exporting;
+    ExportRun run(ctx_, word_from_tables, filename);
+    if (!run.connect()) return;
+    office::word::Application& application = run.word().Application();
+
+    // The document and the selection every format, paste and move goes through.
+    application.Documents().Add();
+    office::word::Document& document = application.Documents().Item(1);
+    office::word::Selection& oword = application.Selection();
+
+    // The title.
+    oword.Font().NameAscii = "Arial";
+    oword.Font().NameOther = "Arial";
+    oword.Font().Name = "楷体";
+    oword.Font().Bold = 1;
+    oword.Font().Size = 15;
+    oword.ParagraphFormat().Alignment = 1;
+    paste_text(oword, ctx_.mivotitle + "\n配方生产报表");
+    oword.TypeParagraph();
+
+    // The information table; the start date's label has no colon, as the report has always
+    // shown it.
+    oword.ParagraphFormat().Alignment = 0;
+    oword.Font().Name = "宋体";
+    oword.Font().Bold = 0;
+    oword.Font().Size = 10;
+    TabText stext;
+    stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
+    stext.field("开始日期")
+        .field(dwinstance.ObjectProperty("sti_text", "Text"))
+        .field("结束日期：")
+        .field(dwinstance.ObjectProperty("eti_text", "Text"))
+        .end_row();
+    stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
+    paste_block(document, stext.text()).ConvertToTable(1, 3, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
+    oword.GoTo(2, 1, 1, "");
+    oword.SelectColumn();
+    oword.ParagraphFormat().Alignment = 2;
+    oword.MoveRight(12, 3);
+    oword.SelectColumn();
+    oword.ParagraphFormat().Alignment = 2;
+
+    run.open_progress();
+    const long m_rowcount = dwinstance.RowCount();
+    if (m_rowcount >= 1) {
+        // The heading row, in a paragraph of its own at the end of the document.
+        oword.EndKey(6);
+        oword.ParagraphFormat().Alignment = 1;
+        stext.clear();
+        oword.TypeParagraph();
+        oword.Font().Size = 12;
+        const int colnum = 8;
+        const long rownum = m_rowcount;
+        stext.field("方案名称").field("单位").field("盘重").field("盘价");
+        stext.field("盘数").field("生产数量(吨)").field("总盘价").field("日期");
+        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
+
+        // The production records as one block, every line ended by a line feed.
+        oword.MoveDown(5, 100);
+        stext.clear();
+        oword.Font().Size = 10;
+        run.progress("正在填写方案数据", m_rowcount);
+        for (long i = 1; i <= m_rowcount; ++i) {
+            run.progress_row(i);
+            stext.field(dwinstance.GetItemString(i, "prj_name"))
+                .field(dwinstance.GetItemString(i, "prj_unit"))
+                .field(text_of(dwinstance.GetItemNumber(i, "prj_val"), "0.00"))
+                .field(text_of(dwinstance.GetItemNumber(i, "prj_sumval"), "0.00"))
+                .field(plain_text(dwinstance.GetItemNumber(i, "prj_pnum")))
+                .field(text_of(dwinstance.GetItemNumber(i, "prj_zscsl"), "0.00"))
+                .field(plain_text(dwinstance.GetItemNumber(i, "sumval")))
+                .field(text_of(dwinstance.GetItemDate(i, "prj_date"), "yyyy-mm-dd"))
+                .end_row();
+        }
+        paste_block(document, stext.text()).ConvertToTable(1, static_cast<int>(rownum), colnum);
+    }
+    run.finish(document);
+}
+
+}  // namespace app

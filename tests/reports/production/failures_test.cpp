@@ -1,0 +1,201 @@
+// The production exports when things go wrong or values are missing: a server that is not
+// installed, a template that is missing, null values and values with tabs or line breaks; the
+// save command handing DOC and XLS to the exports; the office suite reading every saved file;
+// more records than a 16-bit counter holds.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/runtime/error.h"
+#include "tests/grid/render/render_fixture.h"
+#include "tests/reports/production/production_fixture.h"
+#include "tests/support/libreoffice.h"
+
+namespace app::testing {
+namespace {
+
+using ProductionFailures = ProductionFixture;
+
+// What each export does with the report; its result, -1 for the one without.
+using Export = int (*)(w_invent_matall_2&, const std::string&);
+struct Kind {
+    const char* name;
+    Export run;
+    office::Server server;
+    const char* not_installed;
+};
+const Kind kKinds[] = {
+    {"savedocfile1",
+     [](w_invent_matall_2& w, const std::string& f) {
+         w.savedocfile1(w.dw_1, f);
+         return -1;
+     },
+     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！"},
+    {"savexlsfile",
+     [](w_invent_matall_2& w, const std::string& f) { return w.savexlsfile(w.dw_1, f); },
+     office::Server::Excel, "您的计算机上没有安装Excel，不能生成xls文件！"},
+    {"savedocfile",
+     [](w_invent_matall_2& w, const std::string& f) { return w.savedocfile(w.dw_1, f); },
+     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！"},
+};
+
+// The texts of the cells of a Word document's table, row by row.
+std::vector<std::vector<std::string>> word_rows(office::word::DocumentModel& m,
+                                                size_t table) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : m.table(table)->rows) {
+        std::vector<std::string> cells;
+        for (const auto& c : r.cells) cells.push_back(c.text());
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+TEST_F(ProductionFailures, AServerThatIsNotInstalledIsNamedOnceAndNothingIsWritten) {
+    produce(2);
+    w_invent_matall_2& w = open();
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        services->boxes.clear();
+        progress.texts.clear();
+        ctx->office.word_available = k.server != office::Server::Word;
+        ctx->office.excel_available = k.server != office::Server::Excel;
+        const int result = k.run(w, file("生产"));
+        if (result != -1) {
+            EXPECT_EQ(result, 0);
+        }
+        EXPECT_EQ(box_texts(), std::vector<std::string>{std::string("警告|") + k.not_installed});
+        EXPECT_TRUE(progress.texts.empty()) << "no progress window";
+        EXPECT_FALSE(fs::exists(file("生产")));
+        expect_run_ended();
+    }
+    EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty());
+}
+
+TEST_F(ProductionFailures, AMissingTemplateEndsTheExportAndKeepsTheOldFile) {
+    produce(3);
+    w_invent_matall_2& w = open();
+    ctx->theworkingdirect = (dir / "没有模板").string();
+    const std::string old = file("生产");
+    test_support::write_file(old, "old");
+    for (const Kind& k : kKinds) {
+        if (std::string(k.name) == "savedocfile1") continue;  // a blank document needs none
+        SCOPED_TRACE(k.name);
+        EXPECT_THROW(k.run(w, old), rt::RuntimeError);
+        expect_run_ended();
+        EXPECT_EQ(contents(old), "old");
+    }
+    EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty())
+        << "a half-built document's server is quit";
+}
+
+TEST_F(ProductionFailures, TheSaveCommandHandsDocAndXlsToTheExportsWithTheFullPath) {
+    produce(3);
+    w_invent_matall_2& w = open();
+    const std::string doc = file("生产.Doc"), xls = file("生产.XLS");
+    services->answer_file_dialog(1, doc);
+    w.trigger_event("dw_savedata");
+    services->answer_file_dialog(1, xls);
+    w.trigger_event("dw_savedata");
+    EXPECT_TRUE(services->boxes.empty());
+    // The table-built document (its first table is the information table) and the workbook.
+    auto m = word_file(doc);
+    ASSERT_NE(m.table(1), nullptr);
+    EXPECT_EQ(m.table(1)->rows.at(1).cells.at(0).text(), "开始日期");
+    EXPECT_EQ(office::excel::load_workbook_file(xls)->worksheet(1).text(15, 2), "乳猪料");
+}
+
+// A record without unit, numbers or date, and a third one whose every value is null (the row
+// the template export opens itself): their cells are empty and the rows keep their shape. A
+// tab or a line break inside a name is a blank in the table built from tab text.
+TEST_F(ProductionFailures, NullValuesWriteEmptyCellsAndBreaksInTextsKeepTheirCells) {
+    produce(2);
+    exec(
+        "INSERT INTO prj_make_table (plant_name, prj_name, prj_unit, prj_val, prj_sumval, "
+        "prj_pnum, prj_zscsl, prj_date) VALUES (?, '预混料', NULL, NULL, NULL, NULL, NULL, '2003-03-20')",
+        {{"", kPlant}});
+    w_invent_matall_2& w = open();
+    ASSERT_EQ(w.dw_1.RowCount(), 3);
+    ASSERT_EQ(w.dw_1.SetItem(1, "prj_name", "肉鸡\t前期\r\n料"), 1);
+    ASSERT_EQ(w.dw_1.SetItem(3, "prj_name", rt::Value::null(rt::Kind::String)), 1);
+    ASSERT_EQ(w.dw_1.SetItem(3, "prj_date", rt::Value::null(rt::Kind::Date)), 1);
+    const std::vector<std::string> blank(8, "");
+    const std::vector<std::string> second{"育肥猪料", "千克", "500.00", "1300.00",
+                                          "12.5",     "6.25", "16250",  "2003-03-06"};
+
+    w.savedocfile1(w.dw_1, file("a.doc"));
+    auto tables = word_file(file("a.doc"));
+    const auto rows = word_rows(tables, tables.table_count());
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[rows.size() - 3].at(0), "肉鸡 前期  料");
+    EXPECT_EQ(rows[rows.size() - 2], second);
+    EXPECT_EQ(rows.back(), blank);
+
+    ASSERT_EQ(w.savexlsfile(w.dw_1, file("a.xls")), 1);
+    const auto book = office::excel::load_workbook_file(file("a.xls"));
+    std::vector<std::string> row;
+    for (int c = 2; c <= 9; ++c) row.push_back(book->worksheet(1).text(14, c));
+    EXPECT_EQ(row, second);
+    row.clear();
+    for (int c = 2; c <= 9; ++c) row.push_back(book->worksheet(1).text(15, c));
+    EXPECT_EQ(row, blank);
+
+    ASSERT_EQ(w.savedocfile(w.dw_1, file("b.doc")), 1);
+    auto templ_doc = word_file(file("b.doc"));
+    const auto templ = word_rows(templ_doc, 2);
+    ASSERT_EQ(templ.size(), 4u);
+    EXPECT_EQ(templ[2], second);
+    EXPECT_EQ(templ[3], blank);
+    EXPECT_TRUE(services->boxes.empty());
+}
+
+TEST_F(ProductionFailures, TheOfficeSuiteReadsEverySavedFileInOrder) {
+    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
+        GTEST_SKIP() << "libreoffice or pdftotext is not installed";
+    produce(3);
+    w_invent_matall_2& w = open();
+    w.savedocfile1(w.dw_1, file("表格.doc"));
+    ASSERT_EQ(w.savexlsfile(w.dw_1, file("工作簿.xls")), 1);
+    ASSERT_EQ(w.savedocfile(w.dw_1, file("模板.doc")), 1);
+    for (const char* name : {"表格.doc", "工作簿.xls", "模板.doc"}) {
+        SCOPED_TRACE(name);
+        const std::string pdf = test_support::libreoffice_convert(dir, file(name), "pdf");
+        ASSERT_FALSE(pdf.empty());
+        const fs::path stem = fs::path(name).stem();
+        const auto pages = dw::render::test::pdf_pages(dir / "converted" / (stem.string() + ".pdf"));
+        std::string text;
+        for (const auto& p : pages) text += p;
+        size_t at = 0;
+        // Texts no narrow column breaks into lines, in the order the report has them.
+        for (const char* want : {"配方生产报表", "测试饲料厂", "2003-03-01", "2003-03-31", "千克",
+                                 "1234.50", "育肥猪料", "16250", "乳猪料", "800.25", "6402"}) {
+            const size_t found = text.find(want, at);
+            EXPECT_NE(found, std::string::npos) << want << " after " << at << " in " << text;
+            if (found != std::string::npos) at = found;
+        }
+    }
+}
+
+// Row numbers are not 16-bit: 32,769 records reach the workbook, the last one in row 32,781.
+TEST_F(ProductionFailures, MoreRecordsThanA16BitCounterHoldsAreAllWritten) {
+    constexpr long kMany = 32769;
+    for (long i = 1; i <= kMany; ++i) {
+        ctx->sqlca.execute(
+            "INSERT INTO prj_make_table (plant_name, prj_name, prj_unit, prj_val, prj_sumval, "
+            "prj_pnum, prj_zscsl, prj_date) VALUES (?, ?, '千克', 1000, 3000, 2, 2, '2003-03-10')",
+            {{"", kPlant}, {"", "方案" + std::to_string(i)}});
+    }
+    ctx->sqlca.commit();
+    w_invent_matall_2& w = open();
+    ASSERT_EQ(w.dw_1.RowCount(), kMany);
+    ASSERT_EQ(w.savexlsfile(w.dw_1, file("多.xls")), 1);
+    const auto book = office::excel::load_workbook_file(file("多.xls"));
+    EXPECT_EQ(book->worksheet(1).text(13 + kMany - 1, 2), "方案32769");
+    EXPECT_EQ(book->worksheet(1).text(13 + kMany - 1, 8), "6000");
+    EXPECT_EQ(book->worksheet(1).text(13 + kMany + 1, 2), "审核：");
+    EXPECT_EQ(progress.texts.at(progress.texts.size() - 2), "st_fin=32769");
+}
+
+}  // namespace
+}  // namespace app::testing
