@@ -36,7 +36,8 @@ int w_invent_matall_2::savexlsfile(dw::DataWindow& dwinstance, const std::string
             if (i < m_rowcount) obj1.Worksheets(1).Rows(row).Insert();
             put(obj1.Worksheets(1), row, 2, dwinstance.GetItemString(i, "prj_name"));
             put(obj1.Worksheets(1), row, 3, dwinstance.GetItemString(i, "prj_unit"));
-            put(obj1.Worksheets(1), row, 4, text_of(dwinstance.GetItemNumber(i, "prj_val"), "0.00"));
+            put(obj1.Worksheets(1), row, 4,
+                text_of(dwinstance.GetItemNumber(i, "prj_val"), "0.00"));
             put(obj1.Worksheets(1), row, 5,
                 text_of(dwinstance.GetItemNumber(i, "prj_sumval"), "0.00"));
             put(obj1.Worksheets(1), row, 6, plain_text(dwinstance.GetItemNumber(i, "prj_pnum")));

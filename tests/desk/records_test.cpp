@@ -150,8 +150,8 @@ TEST_F(RecordsOnDesktop, ReportShowsThePeriodDialog) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(desk_test::save(desk_test::render(d), "w_date_define_2").isEmpty());
         EXPECT_EQ(d.windowTitle().toStdString(), "配方生产报表期间");
-        // The production report is not built yet: OK waits for it.
-        EXPECT_FALSE(app->renderer().widget_of(period->cb_1)->isEnabled());
+        // The production report is registered: OK can open it.
+        EXPECT_TRUE(app->renderer().widget_of(period->cb_1)->isEnabled());
         app->renderer().user_action([&] { period->cb_2.click(); });
         return true;
     });

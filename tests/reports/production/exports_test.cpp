@@ -138,7 +138,8 @@ TEST_P(ProductionExports, ExcelFromItsTemplate) {
         Cells row;
         for (int c = 1; c <= 9; ++c) row.push_back(s.text(13 + i, c));
         Cells want(9, "");
-        if (i < n()) std::copy(kRecords[i].texts.begin(), kRecords[i].texts.end(), want.begin() + 1);
+        if (i < n())
+            std::copy(kRecords[i].texts.begin(), kRecords[i].texts.end(), want.begin() + 1);
         EXPECT_EQ(row, want) << "row " << 13 + i;
     }
     // What the template has below its prepared row follows the last record.
@@ -172,8 +173,8 @@ TEST_P(ProductionExports, WordFromItsTemplateHiddenUntilSaved) {
     // record), a row opened for every further one.
     const std::vector<Cells> rows = rows_of(*m.table(2));
     ASSERT_EQ(rows.size(), 1u + std::max(n(), 2));
-    EXPECT_EQ(rows.front(),
-              (Cells{"方案名称", "单位", "盘重", "盘价", "盘数", "生产数量(吨)", "总盘价", "日期"}));
+    EXPECT_EQ(rows.front(), (Cells{"方案名称", "单位", "盘重", "盘价", "盘数", "生产数量(吨)",
+                                   "总盘价", "日期"}));
     for (int i = 0; i < std::max(n(), 2); ++i)
         EXPECT_EQ(rows[1 + i], i < n() ? kRecords[i].texts : Cells(8, "")) << "record " << i + 1;
 }

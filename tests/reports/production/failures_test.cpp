@@ -41,8 +41,7 @@ const Kind kKinds[] = {
 };
 
 // The texts of the cells of a Word document's table, row by row.
-std::vector<std::vector<std::string>> word_rows(office::word::DocumentModel& m,
-                                                size_t table) {
+std::vector<std::vector<std::string>> word_rows(office::word::DocumentModel& m, size_t table) {
     std::vector<std::vector<std::string>> out;
     for (const auto& r : m.table(table)->rows) {
         std::vector<std::string> cells;
@@ -113,7 +112,8 @@ TEST_F(ProductionFailures, NullValuesWriteEmptyCellsAndBreaksInTextsKeepTheirCel
     produce(2);
     exec(
         "INSERT INTO prj_make_table (plant_name, prj_name, prj_unit, prj_val, prj_sumval, "
-        "prj_pnum, prj_zscsl, prj_date) VALUES (?, '预混料', NULL, NULL, NULL, NULL, NULL, '2003-03-20')",
+        "prj_pnum, prj_zscsl, prj_date) VALUES (?, '预混料', NULL, NULL, NULL, NULL, NULL, "
+        "'2003-03-20')",
         {{"", kPlant}});
     w_invent_matall_2& w = open();
     ASSERT_EQ(w.dw_1.RowCount(), 3);
@@ -163,7 +163,8 @@ TEST_F(ProductionFailures, TheOfficeSuiteReadsEverySavedFileInOrder) {
         const std::string pdf = test_support::libreoffice_convert(dir, file(name), "pdf");
         ASSERT_FALSE(pdf.empty());
         const fs::path stem = fs::path(name).stem();
-        const auto pages = dw::render::test::pdf_pages(dir / "converted" / (stem.string() + ".pdf"));
+        const auto pages =
+            dw::render::test::pdf_pages(dir / "converted" / (stem.string() + ".pdf"));
         std::string text;
         for (const auto& p : pages) text += p;
         size_t at = 0;

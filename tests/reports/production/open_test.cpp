@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/reports/production/production_fixture.h"
 #include "platform/siblings/frame.h"
+#include "tests/reports/production/production_fixture.h"
 #include "tests/support/window_layout.h"
 
 namespace app::testing {
@@ -89,7 +89,8 @@ TEST_F(ProductionOpen, AnotherPlantChosenLaterChangesNothingShownOrExported) {
 TEST_F(ProductionOpen, TheReportMenuReachesTheReportThroughItsPeriodDialog) {
     produce(3);
     sib::register_frame_classes(*ctx);
-    auto* f = dynamic_cast<sib::w_genapp_frame*>(ctx->runtime.Open(sib::w_genapp_frame::class_name));
+    auto* f =
+        dynamic_cast<sib::w_genapp_frame*>(ctx->runtime.Open(sib::w_genapp_frame::class_name));
     ASSERT_NE(f, nullptr);
     const sib::MenuItem* item = f->menu().item("m_invent_matall_2");
     ASSERT_NE(item, nullptr);
