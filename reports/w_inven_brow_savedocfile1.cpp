@@ -26,30 +26,19 @@ void w_inven_brow::savedocfile1(dw::DataWindow& dwinstance, const std::string& f
     oword.TypeParagraph();
 
     // The information table.
-    oword.ParagraphFormat().Alignment = 0;
-    oword.Font().Name = "宋体";
-    oword.Font().Bold = 0;
-    oword.Font().Size = 10;
+    body_format(oword);
     TabText stext;
     stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
     stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
     paste_block(document, stext.text()).ConvertToTable(1, 2, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
-    oword.GoTo(2, 1, 1, "");
-    oword.SelectColumn();
-    oword.ParagraphFormat().Alignment = 2;
-    oword.MoveRight(12, 3);
-    oword.SelectColumn();
-    oword.ParagraphFormat().Alignment = 2;
+    align_info_labels(oword);
 
     run.open_progress();
     const long m_rowcount = dwinstance.RowCount();
     if (m_rowcount >= 1) {
         // The heading row, in a paragraph of its own at the end of the document.
-        oword.EndKey(6);
-        oword.ParagraphFormat().Alignment = 1;
         stext.clear();
-        oword.TypeParagraph();
-        oword.Font().Size = 12;
+        start_heading(oword);
         const int colnum = 6;
         const long rownum = m_rowcount;
         stext.field("编号").field("原料名称").field("单位").field("库存价格").field("库存").field(
@@ -57,9 +46,8 @@ void w_inven_brow::savedocfile1(dw::DataWindow& dwinstance, const std::string& f
         paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
 
         // The stock table: every row and the total line as one block.
-        oword.MoveDown(5, 100);
         stext.clear();
-        oword.Font().Size = 10;
+        start_rows(oword);
         run.progress("正在填写原料数据", m_rowcount);
         for (long i = 1; i <= m_rowcount; ++i) {
             run.progress_row(i);

@@ -21,21 +21,13 @@ void w_invent_matall_2::savedocfile1(dw::DataWindow& dwinstance, const std::stri
     office::word::Selection& oword = application.Selection();
 
     // The title.
-    oword.Font().NameAscii = "Arial";
-    oword.Font().NameOther = "Arial";
-    oword.Font().Name = "楷体";
-    oword.Font().Bold = 1;
-    oword.Font().Size = 15;
-    oword.ParagraphFormat().Alignment = 1;
+    title_format(oword);
     paste_text(oword, ctx_.mivotitle + "\n配方生产报表");
     oword.TypeParagraph();
 
     // The information table; the start date's label has no colon, as the report has always
     // shown it.
-    oword.ParagraphFormat().Alignment = 0;
-    oword.Font().Name = "宋体";
-    oword.Font().Bold = 0;
-    oword.Font().Size = 10;
+    body_format(oword);
     TabText stext;
     stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
     stext.field("开始日期")
@@ -45,22 +37,14 @@ void w_invent_matall_2::savedocfile1(dw::DataWindow& dwinstance, const std::stri
         .end_row();
     stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
     paste_block(document, stext.text()).ConvertToTable(1, 3, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
-    oword.GoTo(2, 1, 1, "");
-    oword.SelectColumn();
-    oword.ParagraphFormat().Alignment = 2;
-    oword.MoveRight(12, 3);
-    oword.SelectColumn();
-    oword.ParagraphFormat().Alignment = 2;
+    align_info_labels(oword);
 
     run.open_progress();
     const long m_rowcount = dwinstance.RowCount();
     if (m_rowcount >= 1) {
         // The heading row, in a paragraph of its own at the end of the document.
-        oword.EndKey(6);
-        oword.ParagraphFormat().Alignment = 1;
         stext.clear();
-        oword.TypeParagraph();
-        oword.Font().Size = 12;
+        start_heading(oword);
         const int colnum = 8;
         const long rownum = m_rowcount;
         stext.field("方案名称").field("单位").field("盘重").field("盘价");
@@ -68,9 +52,8 @@ void w_invent_matall_2::savedocfile1(dw::DataWindow& dwinstance, const std::stri
         paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
 
         // The production records as one block, every line ended by a line feed.
-        oword.MoveDown(5, 100);
         stext.clear();
-        oword.Font().Size = 10;
+        start_rows(oword);
         run.progress("正在填写方案数据", m_rowcount);
         for (long i = 1; i <= m_rowcount; ++i) {
             run.progress_row(i);

@@ -43,4 +43,32 @@ void title_format(office::word::Selection& selection, bool latin_fonts) {
     selection.ParagraphFormat().Alignment = 1;
 }
 
+void body_format(office::word::Selection& oword) {
+    oword.ParagraphFormat().Alignment = 0;
+    oword.Font().Name = "宋体";
+    oword.Font().Bold = 0;
+    oword.Font().Size = 10;
+}
+
+void align_info_labels(office::word::Selection& oword) {
+    oword.GoTo(2, 1, 1, "");
+    oword.SelectColumn();
+    oword.ParagraphFormat().Alignment = 2;
+    oword.MoveRight(12, 3);
+    oword.SelectColumn();
+    oword.ParagraphFormat().Alignment = 2;
+}
+
+void start_heading(office::word::Selection& oword) {
+    oword.EndKey(6);
+    oword.ParagraphFormat().Alignment = 1;
+    oword.TypeParagraph();
+    oword.Font().Size = 12;
+}
+
+void start_rows(office::word::Selection& oword) {
+    oword.MoveDown(5, 100);
+    oword.Font().Size = 10;
+}
+
 }  // namespace app::exporting

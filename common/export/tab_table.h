@@ -50,4 +50,29 @@ void paste_text(office::word::Selection& selection, std::string_view text);
 // `latin_fonts` (a document's first title) also Arial for Latin and other text.
 void title_format(office::word::Selection& selection, bool latin_fonts = true);
 
+// The rest of the look the report sheets' table-built exports give their documents, set
+// through the selection `oword` as their steps do, each property looked up anew:
+//
+//     title_format(oword);
+//     paste_text(oword, ctx.mivotitle + "\n原料库存报表");
+//     oword.TypeParagraph();
+//     body_format(oword);
+//     paste_block(document, info.text()).ConvertToTable(1, 2, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
+//     align_info_labels(oword);
+//     ...
+//     start_heading(oword);
+//     paste_block(document, headings.text()).ConvertToTable(1, 1, colnum);
+//     start_rows(oword);
+//
+// The information table's format: left-aligned, Font.Name "宋体", Bold 0, Size 10.
+void body_format(office::word::Selection& oword);
+// The information table's label columns right-aligned: GoTo(2, 1, 1, "") into the first table,
+// SelectColumn() and Alignment 2, then MoveRight(12, 3) and the same for that cell's column.
+void align_info_labels(office::word::Selection& oword);
+// The heading row's paragraph: EndKey(6) to the end of the document, centred, TypeParagraph(),
+// Font.Size 12.
+void start_heading(office::word::Selection& oword);
+// The rows below the heading table: MoveDown(5, 100), Font.Size 10.
+void start_rows(office::word::Selection& oword);
+
 }  // namespace app::exporting

@@ -2,7 +2,8 @@
 
 // What the tests of the report sheets' exports share: a plant with the packed templates as the
 // working directory, the formula maker, the application title and a fixed day; a folder for
-// the saved files; a record of what the progress window showed; reading saved files back.
+// the saved files; a record of what the progress window showed; reading saved files back; the
+// checks every member's exports pass alike (no server, no template).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,13 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "common/report_sheet.h"
 #include "platform/office/docx.h"
 #include "platform/office/excel.h"
 #include "platform/office/package.h"
 #include "platform/office/word.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/window.h"
 #include "tests/support/plant_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -38,6 +42,101 @@ class ProgressLog : public rt::WindowObserver {
         if (w.class_name() == "w_fill_doc_info") texts.push_back("close");
     }
     std::vector<std::string> texts;
+};
+
+// What the progress window shows for an export of `rows` rows: "open", st_title and st_sum
+// (only with rows, unless the kind sets them `always`), each row's number, "close".
+inline std::vector<std::string> progress_texts(std::string_view title, int rows, bool always) {
+    std::vector<std::string> want{"open"};
+    if (rows > 0 || always) {
+        want.push_back("st_title=" + std::string(title));
+        want.push_back("st_sum=" + std::to_string(rows));
+    }
+    for (int i = 1; i <= rows; ++i) want.push_back("st_fin=" + std::to_string(i));
+    want.push_back("close");
+    return want;
+}
+
+// The texts of a Word table's cells, row by row.
+inline std::vector<std::vector<std::string>> table_rows(const office::word::Table& t) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : t.rows) {
+        std::vector<std::string> cells;
+        for (const auto& c : r.cells) cells.push_back(c.text());
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+// What a Word document built from pasted tables holds, read back with the look every such
+// export gives it checked on the way: the title's two lines (bold 15-point 楷体, Arial for
+// Latin text, centred), the information table (10-point 宋体, its label columns 1 and 3
+// right-aligned), then the heading row (12-point, centred) and the rows below it (10-point).
+struct TableBuiltDocument {
+    std::vector<std::string> title;              // the two title lines
+    std::vector<std::vector<std::string>> info;  // the information table
+    std::vector<std::vector<std::string>> rows;  // the heading and every row after it,
+                                                 // one list however Word joined the tables
+};
+inline TableBuiltDocument read_table_built(office::word::DocumentModel& m) {
+    TableBuiltDocument d;
+    for (int i = 0; i < 2; ++i)
+        d.title.push_back(std::get<office::word::Paragraph>(m.body.at(i)).text());
+    const auto& title = std::get<office::word::Paragraph>(m.body.at(0));
+    EXPECT_EQ(title.alignment, office::word::Alignment::Center);
+    if (!title.runs.empty()) {
+        EXPECT_EQ(title.runs[0].format.east_asia, "楷体");
+        EXPECT_EQ(title.runs[0].format.ascii, "Arial");
+        EXPECT_TRUE(title.runs[0].format.bold);
+        EXPECT_EQ(title.runs[0].format.size, 15);
+    }
+    if (m.table(1) == nullptr) {
+        ADD_FAILURE() << "no information table";
+        return d;
+    }
+    d.info = table_rows(*m.table(1));
+    for (const auto& row : m.table(1)->rows) {
+        EXPECT_EQ(row.cells.at(0).paragraphs.at(0).alignment, office::word::Alignment::Right);
+        EXPECT_EQ(row.cells.at(2).paragraphs.at(0).alignment, office::word::Alignment::Right);
+    }
+    const auto& info_run = m.table(1)->rows.at(0).cells.at(1).paragraphs.at(0).runs.at(0).format;
+    EXPECT_EQ(info_run.east_asia, "宋体");
+    EXPECT_EQ(info_run.size, 10);
+    EXPECT_FALSE(info_run.bold);
+    for (size_t t = 2; t <= m.table_count(); ++t)
+        for (auto& r : table_rows(*m.table(t))) d.rows.push_back(std::move(r));
+    if (m.table_count() >= 2) {
+        const auto& heading = m.table(2)->rows.at(0).cells.at(0).paragraphs.at(0);
+        EXPECT_EQ(heading.runs.at(0).format.size, 12);
+        EXPECT_EQ(heading.alignment, office::word::Alignment::Center);
+        const auto& last = m.table(m.table_count())->rows.back().cells.at(0).paragraphs.at(0);
+        if (d.rows.size() > 1 && !last.runs.empty()) EXPECT_EQ(last.runs[0].format.size, 10);
+    }
+    return d;
+}
+
+// Each export of a report sheet as the tests call it; its result, -1 for savedocfile1, which
+// has none. Plain data.
+struct ExportCall {
+    const char* name;
+    int (*run)(app::ReportSheet&, const std::string&);
+    office::Server server;
+    const char* not_installed;
+    bool needs_template;
+};
+inline const ExportCall kExportCalls[] = {
+    {"savedocfile1",
+     [](app::ReportSheet& w, const std::string& f) {
+         w.savedocfile1(w.dw_1, f);
+         return -1;
+     },
+     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！", false},
+    {"savexlsfile",
+     [](app::ReportSheet& w, const std::string& f) { return w.savexlsfile(w.dw_1, f); },
+     office::Server::Excel, "您的计算机上没有安装Excel，不能生成xls文件！", true},
+    {"savedocfile",
+     [](app::ReportSheet& w, const std::string& f) { return w.savedocfile(w.dw_1, f); },
+     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！", true},
 };
 
 // The working directory with the packed templates: the build's, or the one the test program
@@ -78,6 +177,46 @@ class ReportExportFixture : public PlantFixture {
     void expect_run_ended() {
         EXPECT_EQ(ctx->runtime.global_reference("w_fill_doc_info"), nullptr);
         EXPECT_EQ(services->pointer, rt::Pointer::Arrow);
+    }
+
+    // With its server not installed each export of `w` names it once in "警告", answers 0
+    // where it has a result, opens no progress window, writes nothing and leaves no server.
+    void expect_each_export_without_its_server(app::ReportSheet& w) {
+        for (const ExportCall& k : kExportCalls) {
+            SCOPED_TRACE(k.name);
+            services->boxes.clear();
+            progress.texts.clear();
+            ctx->office.word_available = k.server != office::Server::Word;
+            ctx->office.excel_available = k.server != office::Server::Excel;
+            const int result = k.run(w, file("导出"));
+            if (result != -1) {
+                EXPECT_EQ(result, 0);
+            }
+            EXPECT_EQ(box_texts(),
+                      std::vector<std::string>{std::string("警告|") + k.not_installed});
+            EXPECT_TRUE(progress.texts.empty()) << "no progress window";
+            EXPECT_FALSE(std::filesystem::exists(file("导出")));
+            expect_run_ended();
+        }
+        ctx->office.word_available = ctx->office.excel_available = true;
+        EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty());
+    }
+
+    // With no templates in the working directory each template export of `w` ends with the
+    // runtime error, an existing file keeps its bytes and the half-built document's server is
+    // quit.
+    void expect_each_template_export_without_its_template(app::ReportSheet& w) {
+        ctx->theworkingdirect = (dir / "没有模板").string();
+        const std::string old = file("导出");
+        write_file(old, "old");
+        for (const ExportCall& k : kExportCalls) {
+            if (!k.needs_template) continue;
+            SCOPED_TRACE(k.name);
+            EXPECT_THROW(k.run(w, old), rt::RuntimeError);
+            expect_run_ended();
+            EXPECT_EQ(contents(old), "old");
+        }
+        EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty());
     }
 
     ProgressLog progress;

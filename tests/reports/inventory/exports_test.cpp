@@ -12,16 +12,7 @@ namespace {
 using office::word::DocumentModel;
 using Cells = std::vector<std::string>;
 
-// The texts of a table's rows.
-std::vector<Cells> rows_of(const office::word::Table& t) {
-    std::vector<Cells> out;
-    for (const auto& r : t.rows) {
-        Cells cells;
-        for (const auto& c : r.cells) cells.push_back(c.text());
-        out.push_back(std::move(cells));
-    }
-    return out;
-}
+using test_support::table_rows;
 
 // A raw material's six texts as the exports write them.
 Cells stock_cells(const Stock& s) {
@@ -31,17 +22,8 @@ Cells stock_cells(const Stock& s) {
 class InventoryExports : public InventoryFixture, public ::testing::WithParamInterface<int> {
   protected:
     int n() const { return GetParam(); }
-    // The progress window opened, its texts set (st_title and st_sum only with rows unless
-    // `always`) and each row number before its row, then closed.
     std::vector<std::string> progress_shown(const char* title, bool always) const {
-        std::vector<std::string> want{"open"};
-        if (n() > 0 || always) {
-            want.push_back(std::string("st_title=") + title);
-            want.push_back("st_sum=" + std::to_string(n()));
-        }
-        for (int i = 1; i <= n(); ++i) want.push_back("st_fin=" + std::to_string(i));
-        want.push_back("close");
-        return want;
+        return test_support::progress_texts(title, n(), always);
     }
 };
 
@@ -56,43 +38,20 @@ TEST_P(InventoryExports, TableBuiltWord) {
     EXPECT_EQ(progress.texts, progress_shown("正在填写原料数据", false));
 
     DocumentModel m = word_file(f);
-    // The two title lines, centred, bold 15-point Kai (Arial for Latin text).
-    const auto& title = std::get<office::word::Paragraph>(m.body.at(0));
-    EXPECT_EQ(title.text(), "饲料配方生产管理系统");
-    EXPECT_EQ(std::get<office::word::Paragraph>(m.body.at(1)).text(), "原料库存报表");
-    EXPECT_EQ(title.alignment, office::word::Alignment::Center);
-    ASSERT_FALSE(title.runs.empty());
-    EXPECT_EQ(title.runs[0].format.east_asia, "楷体");
-    EXPECT_EQ(title.runs[0].format.ascii, "Arial");
-    EXPECT_TRUE(title.runs[0].format.bold);
-    EXPECT_EQ(title.runs[0].format.size, 15);
-
-    ASSERT_GE(m.table_count(), 1u);
-    EXPECT_EQ(rows_of(*m.table(1)),
-              (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
-                                  {"配方日期：", "2026-12-21", "", ""}}));
-    const auto& info_run = m.table(1)->rows[0].cells[1].paragraphs[0].runs.at(0).format;
-    EXPECT_EQ(info_run.east_asia, "宋体");
-    EXPECT_EQ(info_run.size, 10);
-    EXPECT_FALSE(info_run.bold);
-
-    // The heading row, the raw materials and the total line: one table or two, as Word joins
-    // tables that touch.
-    std::vector<Cells> stock_rows;
-    for (size_t t = 2; t <= m.table_count(); ++t)
-        for (Cells& r : rows_of(*m.table(t))) stock_rows.push_back(std::move(r));
+    const test_support::TableBuiltDocument d = test_support::read_table_built(m);
+    EXPECT_EQ(d.title, (Cells{"饲料配方生产管理系统", "原料库存报表"}));
+    EXPECT_EQ(d.info, (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
+                                          {"配方日期：", "2026-12-21", "", ""}}));
+    // The heading row, the raw materials and the total line.
     if (n() == 0) {
-        EXPECT_TRUE(stock_rows.empty());
+        EXPECT_TRUE(d.rows.empty());
         return;
     }
     std::vector<Cells> want{{"编号", "原料名称", "单位", "库存价格", "库存", "原料价值"}};
     for (int i = 0; i < n(); ++i) want.push_back(stock_cells(kStocks[i]));
     const auto [val, value] = totals_of(n());
     want.push_back({"", "总计", "吨", "", val, value});
-    EXPECT_EQ(stock_rows, want);
-    const auto& heading = m.table(2)->rows[0].cells[0].paragraphs[0];
-    EXPECT_EQ(heading.runs.at(0).format.size, 12);
-    EXPECT_EQ(heading.alignment, office::word::Alignment::Center);
+    EXPECT_EQ(d.rows, want);
 }
 
 TEST_P(InventoryExports, ExcelFromItsTemplate) {
@@ -138,8 +97,8 @@ TEST_P(InventoryExports, WordFromItsTemplate) {
 
     DocumentModel m = word_file(f);
     EXPECT_EQ(std::get<office::word::Paragraph>(m.body.at(0)).text(), "饲料配方生产管理系统");
-    EXPECT_EQ(rows_of(*m.table(1)), (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"}}));
-    const std::vector<Cells> rows = rows_of(*m.table(2));
+    EXPECT_EQ(table_rows(*m.table(1)), (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"}}));
+    const std::vector<Cells> rows = table_rows(*m.table(2));
     // The heading, the template's rows for two raw materials (the first of seven cells), a row
     // opened for every further one, and the total row.
     ASSERT_EQ(rows.size(), 4u + std::max(n() - 2, 0));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/error.h"
 #include "tests/grid/render/render_fixture.h"
 #include "tests/reports/inventory/inventory_fixture.h"
 #include "tests/support/libreoffice.h"
@@ -14,63 +13,14 @@ namespace {
 
 using InventoryFailures = InventoryFixture;
 
-// What each export does with the report; its result, -1 for the one without.
-using Export = int (*)(w_inven_brow&, const std::string&);
-struct Kind {
-    const char* name;
-    Export run;
-    office::Server server;
-    const char* not_installed;
-};
-const Kind kKinds[] = {
-    {"savedocfile1",
-     [](w_inven_brow& w, const std::string& f) {
-         w.savedocfile1(w.dw_1, f);
-         return -1;
-     },
-     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！"},
-    {"savexlsfile", [](w_inven_brow& w, const std::string& f) { return w.savexlsfile(w.dw_1, f); },
-     office::Server::Excel, "您的计算机上没有安装Excel，不能生成xls文件！"},
-    {"savedocfile", [](w_inven_brow& w, const std::string& f) { return w.savedocfile(w.dw_1, f); },
-     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！"},
-};
-
 TEST_F(InventoryFailures, AServerThatIsNotInstalledIsNamedOnceAndNothingIsWritten) {
     stock(2);
-    w_inven_brow& w = open();
-    for (const Kind& k : kKinds) {
-        SCOPED_TRACE(k.name);
-        services->boxes.clear();
-        progress.texts.clear();
-        ctx->office.word_available = k.server != office::Server::Word;
-        ctx->office.excel_available = k.server != office::Server::Excel;
-        const int result = k.run(w, file("库存"));
-        if (result != -1) {
-            EXPECT_EQ(result, 0);
-        }
-        EXPECT_EQ(box_texts(), std::vector<std::string>{std::string("警告|") + k.not_installed});
-        EXPECT_TRUE(progress.texts.empty()) << "no progress window";
-        EXPECT_FALSE(fs::exists(file("库存")));
-        expect_run_ended();
-    }
-    EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty());
+    expect_each_export_without_its_server(open());
 }
 
 TEST_F(InventoryFailures, AMissingTemplateEndsTheExportAndKeepsTheOldFile) {
     stock(2);
-    w_inven_brow& w = open();
-    ctx->theworkingdirect = (dir / "没有模板").string();
-    const std::string old = file("库存");
-    std::ofstream(old) << "old";
-    for (const Kind& k : kKinds) {
-        if (std::string(k.name) == "savedocfile1") continue;  // a blank document needs none
-        SCOPED_TRACE(k.name);
-        EXPECT_THROW(k.run(w, old), rt::RuntimeError);
-        expect_run_ended();
-        EXPECT_EQ(contents(old), "old");
-    }
-    EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty())
-        << "a half-built document's server is quit";
+    expect_each_template_export_without_its_template(open());
 }
 
 TEST_F(InventoryFailures, TheSaveCommandHandsDocAndXlsToTheExportsWithTheFullPath) {

@@ -14,16 +14,7 @@ namespace {
 using office::word::DocumentModel;
 using Cells = std::vector<std::string>;
 
-// The texts of a table's rows.
-std::vector<Cells> rows_of(const office::word::Table& t) {
-    std::vector<Cells> out;
-    for (const auto& r : t.rows) {
-        Cells cells;
-        for (const auto& c : r.cells) cells.push_back(c.text());
-        out.push_back(std::move(cells));
-    }
-    return out;
-}
+using test_support::table_rows;
 
 // What the progress window showed, and whether Word was visible, at each of its texts.
 class WatchedProgress : public test_support::ProgressLog {
@@ -43,17 +34,8 @@ class WatchedProgress : public test_support::ProgressLog {
 class ProductionExports : public ProductionFixture, public ::testing::WithParamInterface<int> {
   protected:
     int n() const { return GetParam(); }
-    // The progress window opened, its texts set (st_title and st_sum only with records unless
-    // `always`) and each record's number before its record, then closed.
     std::vector<std::string> progress_shown(bool always) const {
-        std::vector<std::string> want{"open"};
-        if (n() > 0 || always) {
-            want.push_back("st_title=正在填写方案数据");
-            want.push_back("st_sum=" + std::to_string(n()));
-        }
-        for (int i = 1; i <= n(); ++i) want.push_back("st_fin=" + std::to_string(i));
-        want.push_back("close");
-        return want;
+        return test_support::progress_texts("正在填写方案数据", n(), always);
     }
 };
 
@@ -68,49 +50,21 @@ TEST_P(ProductionExports, TableBuiltWord) {
     EXPECT_EQ(progress.texts, progress_shown(false));
 
     DocumentModel m = word_file(f);
-    const auto& title = std::get<office::word::Paragraph>(m.body.at(0));
-    EXPECT_EQ(title.text(), "饲料配方生产管理系统");
-    EXPECT_EQ(std::get<office::word::Paragraph>(m.body.at(1)).text(), "配方生产报表");
-    EXPECT_EQ(title.alignment, office::word::Alignment::Center);
-    ASSERT_FALSE(title.runs.empty());
-    EXPECT_EQ(title.runs[0].format.east_asia, "楷体");
-    EXPECT_EQ(title.runs[0].format.ascii, "Arial");
-    EXPECT_TRUE(title.runs[0].format.bold);
-    EXPECT_EQ(title.runs[0].format.size, 15);
-
-    // The start date's label without a colon, the day of the export, the labels right-aligned.
-    ASSERT_GE(m.table_count(), 1u);
-    EXPECT_EQ(rows_of(*m.table(1)),
-              (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
-                                  {"开始日期", "2003-03-01", "结束日期：", "2003-03-31"},
-                                  {"配方日期：", "2026-12-21", "", ""}}));
-    for (const auto& row : m.table(1)->rows) {
-        EXPECT_EQ(row.cells[0].paragraphs[0].alignment, office::word::Alignment::Right);
-        EXPECT_EQ(row.cells[2].paragraphs[0].alignment, office::word::Alignment::Right);
-    }
-    const auto& info_run = m.table(1)->rows[0].cells[1].paragraphs[0].runs.at(0).format;
-    EXPECT_EQ(info_run.east_asia, "宋体");
-    EXPECT_EQ(info_run.size, 10);
-    EXPECT_FALSE(info_run.bold);
-
-    // The heading row and the records, no total: one table or two, as Word joins tables that
-    // touch.
-    std::vector<Cells> rows;
-    for (size_t t = 2; t <= m.table_count(); ++t)
-        for (Cells& r : rows_of(*m.table(t))) rows.push_back(std::move(r));
+    const test_support::TableBuiltDocument d = test_support::read_table_built(m);
+    EXPECT_EQ(d.title, (Cells{"饲料配方生产管理系统", "配方生产报表"}));
+    // The start date's label without a colon, the day of the export in the third row.
+    EXPECT_EQ(d.info, (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
+                                          {"开始日期", "2003-03-01", "结束日期：", "2003-03-31"},
+                                          {"配方日期：", "2026-12-21", "", ""}}));
+    // The heading row and the records, no total.
     if (n() == 0) {
-        EXPECT_TRUE(rows.empty());
+        EXPECT_TRUE(d.rows.empty());
         return;
     }
     std::vector<Cells> want{
         {"方案名称", "单位", "盘重", "盘价", "盘数", "生产数量(吨)", "总盘价", "日期"}};
     for (int i = 0; i < n(); ++i) want.push_back(kRecords[i].texts);
-    EXPECT_EQ(rows, want);
-    const auto& heading = m.table(2)->rows[0].cells[0].paragraphs[0];
-    EXPECT_EQ(heading.runs.at(0).format.size, 12);
-    EXPECT_EQ(heading.alignment, office::word::Alignment::Center);
-    const auto& last = m.table(m.table_count())->rows.back().cells[0].paragraphs[0];
-    EXPECT_EQ(last.runs.at(0).format.size, 10);
+    EXPECT_EQ(d.rows, want);
 }
 
 TEST_P(ProductionExports, ExcelFromItsTemplate) {
@@ -166,12 +120,12 @@ TEST_P(ProductionExports, WordFromItsTemplateHiddenUntilSaved) {
 
     DocumentModel m = word_file(f);
     EXPECT_EQ(std::get<office::word::Paragraph>(m.body.at(0)).text(), "饲料配方生产管理系统");
-    EXPECT_EQ(rows_of(*m.table(1)),
+    EXPECT_EQ(table_rows(*m.table(1)),
               (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
                                   {"开始日期：", "2003-03-01", "结束日期：", "2003-03-31"}}));
     // The heading, the template's rows for two records (one of them left empty with one
     // record), a row opened for every further one.
-    const std::vector<Cells> rows = rows_of(*m.table(2));
+    const std::vector<Cells> rows = table_rows(*m.table(2));
     ASSERT_EQ(rows.size(), 1u + std::max(n(), 2));
     EXPECT_EQ(rows.front(), (Cells{"方案名称", "单位", "盘重", "盘价", "盘数", "生产数量(吨)",
                                    "总盘价", "日期"}));

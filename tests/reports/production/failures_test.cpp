@@ -7,7 +7,6 @@
 
 #include <fstream>
 
-#include "platform/runtime/error.h"
 #include "tests/grid/render/render_fixture.h"
 #include "tests/reports/production/production_fixture.h"
 #include "tests/support/libreoffice.h"
@@ -17,76 +16,16 @@ namespace {
 
 using ProductionFailures = ProductionFixture;
 
-// What each export does with the report; its result, -1 for the one without.
-using Export = int (*)(w_invent_matall_2&, const std::string&);
-struct Kind {
-    const char* name;
-    Export run;
-    office::Server server;
-    const char* not_installed;
-};
-const Kind kKinds[] = {
-    {"savedocfile1",
-     [](w_invent_matall_2& w, const std::string& f) {
-         w.savedocfile1(w.dw_1, f);
-         return -1;
-     },
-     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！"},
-    {"savexlsfile",
-     [](w_invent_matall_2& w, const std::string& f) { return w.savexlsfile(w.dw_1, f); },
-     office::Server::Excel, "您的计算机上没有安装Excel，不能生成xls文件！"},
-    {"savedocfile",
-     [](w_invent_matall_2& w, const std::string& f) { return w.savedocfile(w.dw_1, f); },
-     office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！"},
-};
-
-// The texts of the cells of a Word document's table, row by row.
-std::vector<std::vector<std::string>> word_rows(office::word::DocumentModel& m, size_t table) {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& r : m.table(table)->rows) {
-        std::vector<std::string> cells;
-        for (const auto& c : r.cells) cells.push_back(c.text());
-        out.push_back(std::move(cells));
-    }
-    return out;
-}
+using test_support::table_rows;
 
 TEST_F(ProductionFailures, AServerThatIsNotInstalledIsNamedOnceAndNothingIsWritten) {
     produce(2);
-    w_invent_matall_2& w = open();
-    for (const Kind& k : kKinds) {
-        SCOPED_TRACE(k.name);
-        services->boxes.clear();
-        progress.texts.clear();
-        ctx->office.word_available = k.server != office::Server::Word;
-        ctx->office.excel_available = k.server != office::Server::Excel;
-        const int result = k.run(w, file("生产"));
-        if (result != -1) {
-            EXPECT_EQ(result, 0);
-        }
-        EXPECT_EQ(box_texts(), std::vector<std::string>{std::string("警告|") + k.not_installed});
-        EXPECT_TRUE(progress.texts.empty()) << "no progress window";
-        EXPECT_FALSE(fs::exists(file("生产")));
-        expect_run_ended();
-    }
-    EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty());
+    expect_each_export_without_its_server(open());
 }
 
 TEST_F(ProductionFailures, AMissingTemplateEndsTheExportAndKeepsTheOldFile) {
     produce(3);
-    w_invent_matall_2& w = open();
-    ctx->theworkingdirect = (dir / "没有模板").string();
-    const std::string old = file("生产");
-    test_support::write_file(old, "old");
-    for (const Kind& k : kKinds) {
-        if (std::string(k.name) == "savedocfile1") continue;  // a blank document needs none
-        SCOPED_TRACE(k.name);
-        EXPECT_THROW(k.run(w, old), rt::RuntimeError);
-        expect_run_ended();
-        EXPECT_EQ(contents(old), "old");
-    }
-    EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty())
-        << "a half-built document's server is quit";
+    expect_each_template_export_without_its_template(open());
 }
 
 TEST_F(ProductionFailures, TheSaveCommandHandsDocAndXlsToTheExportsWithTheFullPath) {
@@ -126,7 +65,7 @@ TEST_F(ProductionFailures, NullValuesWriteEmptyCellsAndBreaksInTextsKeepTheirCel
 
     w.savedocfile1(w.dw_1, file("a.doc"));
     auto tables = word_file(file("a.doc"));
-    const auto rows = word_rows(tables, tables.table_count());
+    const auto rows = table_rows(*tables.table(tables.table_count()));
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[rows.size() - 3].at(0), "肉鸡 前期  料");
     EXPECT_EQ(rows[rows.size() - 2], second);
@@ -143,7 +82,7 @@ TEST_F(ProductionFailures, NullValuesWriteEmptyCellsAndBreaksInTextsKeepTheirCel
 
     ASSERT_EQ(w.savedocfile(w.dw_1, file("b.doc")), 1);
     auto templ_doc = word_file(file("b.doc"));
-    const auto templ = word_rows(templ_doc, 2);
+    const auto templ = table_rows(*templ_doc.table(2));
     ASSERT_EQ(templ.size(), 4u);
     EXPECT_EQ(templ[2], second);
     EXPECT_EQ(templ[3], blank);
