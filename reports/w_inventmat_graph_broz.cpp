@@ -1,0 +1,59 @@
+// The purchase statistics report sheet: its design and open event. The exports are in a file
+// each beside it.
+
+#include "reports/w_inventmat_graph_broz.h"
+
+#include <cstdint>
+
+#include "common/export/number_texts.h"
+#include "platform/runtime/error.h"
+#include "platform/siblings/w_date_define_3.h"
+
+namespace app {
+
+void w_inventmat_graph_broz::register_class(sib::Context& ctx) {
+    ctx.runtime.register_class(
+        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_inventmat_graph_broz>(ctx); });
+}
+
+w_inventmat_graph_broz::w_inventmat_graph_broz(sib::Context& ctx) : ReportSheet(ctx, kDesign) {
+    on("open", &w_inventmat_graph_broz::open);
+}
+
+long w_inventmat_graph_broz::open() {
+    aplant = ctx_.cplant;
+    const sib::w_date_define_3* period = sib::w_date_define_3::instance();
+    if (period == nullptr || !period->is_open())
+        throw rt::RuntimeError("窗口 w_date_define_3 没有打开");
+    const rt::Date start = period->sti;
+    const rt::Date end = period->fti;
+    const int64_t code = period->mcode;
+
+    dw_1.SetObjectProperty("plant_text", "Text", ctx_.cplant);
+    dw_1.SetObjectProperty("form_text", "Text", ctx_.formmak);
+    dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
+    dw_1.SetObjectProperty("sti_text", "Text",
+                           rt::text_or_empty(exporting::text_of(rt::Value(start), "yyyy-mm-dd")));
+    dw_1.SetObjectProperty("eti_text", "Text",
+                           rt::text_or_empty(exporting::text_of(rt::Value(end), "yyyy-mm-dd")));
+
+    // Both nested reports over the same period, material and plant.
+    for (const char* name : {"cw1", "cw2"}) {
+        dw::Grid& child = nested(dw_1, name);
+        child.SetTransObject(ctx_.sqlca);
+        child.Retrieve(start, end, code, aplant);
+    }
+    remember_size();
+    return 0;
+}
+
+dw::Grid& w_inventmat_graph_broz::nested(dw::DataWindow& dwinstance, std::string_view name) {
+    dw::Grid* child = nullptr;
+    dwinstance.GetChild(name, child);
+    if (child == nullptr)
+        throw rt::RuntimeError("GetChild: " + std::string(name) + " 不是报表 " +
+                               dwinstance.DataObject() + " 的子报表");
+    return *child;
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+// The purchase statistics report as a Word document made from the template
+// "原料采购统计分析报表.dot": the title on its first line, plant, formula maker and period in
+// table 1, one row of table 2 per purchase (the template has rows for two, a row is opened for
+// each further one) and the average price and the totals in the template's summary row.
+
+#include "common/export/export_run.h"
+#include "common/export/number_texts.h"
+#include "common/export/template_cursor.h"
+#include "platform/runtime/paths.h"
+#include "reports/w_inventmat_graph_broz.h"
+
+namespace app {
+
+int w_inventmat_graph_broz::savedocfile(dw::DataWindow& dwinstance, const std::string& filename) {
+    using namespace exporting;
+    ExportRun run(ctx_, word_from_template, filename);
+    if (!run.connect()) return 0;
+    const std::string p = rt::join_path(ctx_.theworkingdirect, "\\原料采购统计分析报表.dot");
+    run.word().Application().Documents().Add(p);
+
+    TemplateCursor cursor(run.word());
+    cursor.title_line(ctx_.mivotitle);
+    cursor.go_to_cell(1, 2);
+    cursor.insert(aplant);
+    cursor.next_cell(2);
+    cursor.insert(ctx_.formmak);
+    cursor.next_cell(2);
+    cursor.type(dwinstance.ObjectProperty("sti_text", "Text"));
+    cursor.next_cell(2);
+    cursor.type(dwinstance.ObjectProperty("eti_text", "Text"));
+
+    run.open_progress();
+    cursor.go_to_cell(2, 8);
+    dw::Grid& mcw = nested(dwinstance, "cw1");
+    const long m_rowcount = mcw.RowCount();
+    run.progress("正在填写原料采购数据", m_rowcount);
+    for (long i = 1; i <= m_rowcount; ++i) {
+        run.progress_row(i);
+        if (i > 2) cursor.open_row();
+        cursor.type(plain_text(mcw.GetItemNumber(i, "plant_material_table_material_code")));
+        cursor.next_cell();
+        cursor.insert(mcw.GetItemString(i, "plant_material_table_material_name"));
+        cursor.next_cell();
+        cursor.type(mcw.GetItemString(i, "plant_material_table_material_unit"));
+        cursor.next_cell();
+        cursor.type(text_of(mcw.GetItemNumber(i, "plant_material_table_material_price"), "0.00"));
+        cursor.next_cell();
+        cursor.type(text_of(mcw.GetItemNumber(i, "plant_material_table_material_val"), "0.00"));
+        cursor.next_cell();
+        cursor.type(text_of(mcw.GetItemNumber(i, "gpval"), "0.00"));
+        cursor.next_cell();
+        cursor.type(
+            text_of(mcw.GetItemDate(i, "plant_material_table_material_date"), "yyyy-mm-dd"));
+        // From the first purchase's last cell to the second purchase's row.
+        if (i == 1) cursor.next_cell();
+    }
+
+    // The summary row follows the last purchase row; with one purchase the template's second
+    // purchase row stays empty and is passed over. Without purchases the table stays as the
+    // template has it.
+    if (m_rowcount >= 1) {
+        cursor.next_cell(m_rowcount == 1 ? 7 : 1);
+        const std::string p2 =
+            rt::text_or_empty(mcw.GetItemString(1, "material_table_material_funit"));
+        cursor.insert("平均价格(" + p2 + "):");
+        cursor.next_cell();
+        cursor.type(text_of(mcw.GetItemNumber(1, "material_all_pfrice"), "0.00"));
+        cursor.next_cell();
+        cursor.insert("总购入量(" + p2 + "):");
+        cursor.next_cell();
+        cursor.type(text_of(mcw.GetItemNumber(1, "material_all_sum"), "0.00"));
+        cursor.next_cell();
+        cursor.insert("总价值:");
+        cursor.next_cell();
+        cursor.type(text_of(mcw.GetItemNumber(1, "material_all_gpval"), "0.00"));
+    }
+
+    run.finish(run.word().Application().ActiveDocument());
+    return 1;
+}
+
+}  // namespace app

@@ -1,0 +1,114 @@
+// The purchase statistics report as a Word document built from pasted tables: a two-line title,
+// the information table (plant, formula maker, period, date) and, when the report has
+// purchases, the heading row, one row per purchase and the line of the average price and the
+// totals.
+
+#include "common/export/export_run.h"
+#include "common/export/number_texts.h"
+#include "common/export/tab_table.h"
+#include "reports/w_inventmat_graph_broz.h"
+
+namespace app {
+
+void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std::string& filename) {
+    using namespace exporting;
+    ExportRun run(ctx_, word_from_tables, filename);
+    if (!run.connect()) return;
+    office::word::Application& application = run.word().Application();
+
+    // The document and the selection every format, paste and move goes through.
+    application.Documents().Add();
+    office::word::Document& document = application.Documents().Item(1);
+    office::word::Selection& oword = application.Selection();
+
+    // The title.
+    oword.Font().NameAscii = "Arial";
+    oword.Font().NameOther = "Arial";
+    oword.Font().Name = "楷体";
+    oword.Font().Bold = 1;
+    oword.Font().Size = 15;
+    oword.ParagraphFormat().Alignment = 1;
+    paste_text(oword, ctx_.mivotitle + "\n原料采购统计分析报表");
+    oword.TypeParagraph();
+
+    // The information table; the third row's last two cells stay empty.
+    oword.ParagraphFormat().Alignment = 0;
+    oword.Font().Name = "宋体";
+    oword.Font().Bold = 0;
+    oword.Font().Size = 10;
+    TabText stext;
+    stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
+    stext.field("开始日期：")
+        .field(dwinstance.ObjectProperty("sti_text", "Text"))
+        .field("结束日期：")
+        .field(dwinstance.ObjectProperty("eti_text", "Text"))
+        .end_row();
+    stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
+    paste_block(document, stext.text()).ConvertToTable(1, 3, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
+    oword.GoTo(2, 1, 1, "");
+    oword.SelectColumn();
+    oword.ParagraphFormat().Alignment = 2;
+    oword.MoveRight(12, 3);
+    oword.SelectColumn();
+    oword.ParagraphFormat().Alignment = 2;
+
+    run.open_progress();
+    dw::Grid& mcw = nested(dwinstance, "cw1");
+    const long m_rowcount = mcw.RowCount();
+    // Without purchases there is no row to show and no average to read.
+    if (m_rowcount >= 1) {
+        // The heading row, in a centred paragraph of its own at the end of the document.
+        oword.EndKey(6);
+        oword.ParagraphFormat().Alignment = 1;
+        oword.TypeParagraph();
+        oword.Font().Size = 12;
+        const int colnum = 7;
+        const long rownum = m_rowcount;
+        stext.clear();
+        stext.field("编号")
+            .field("原料名称")
+            .field("单位")
+            .field("购入价格")
+            .field("购入量")
+            .field("价格")
+            .field("购入日期");
+        paste_block(document, stext.text())
+            .ConvertToTable(1, 1, colnum, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0);
+        oword.MoveDown(5, 100);
+        oword.Font().Size = 10;
+
+        // The purchases: every row as one block.
+        run.progress("正在填写原料采购数据", m_rowcount);
+        stext.clear();
+        for (long i = 1; i <= m_rowcount; ++i) {
+            run.progress_row(i);
+            stext.field(mcw.GetItemString(i, "material_table_material_ecode"))
+                .field(mcw.GetItemString(i, "plant_material_table_material_name"))
+                .field(mcw.GetItemString(i, "plant_material_table_material_unit"))
+                .field(text_of(mcw.GetItemNumber(i, "plant_material_table_material_price"), "0.00"))
+                .field(text_of(mcw.GetItemNumber(i, "plant_material_table_material_val"), "0.00"))
+                .field(text_of(mcw.GetItemNumber(i, "gpval"), "0.00"))
+                .field(
+                    text_of(mcw.GetItemDate(i, "plant_material_table_material_date"), "yyyy-mm-dd"))
+                .end_row();
+        }
+        paste_block(document, stext.text()).ConvertToTable(1, static_cast<int>(rownum), colnum);
+
+        // The average price and the totals, both labels in the unit of the first purchase's
+        // raw material.
+        oword.EndKey(6);
+        const std::string unit =
+            rt::text_or_empty(mcw.GetItemString(1, "material_table_material_funit"));
+        stext.clear();
+        stext.field("平均价格(" + unit + "):")
+            .field(text_of(mcw.GetItemNumber(1, "material_all_pfrice"), "0.00"))
+            .field("总购入量(" + unit + "):")
+            .field(text_of(mcw.GetItemNumber(1, "material_all_sum"), "0.00"))
+            .field("总价值:")
+            .field(text_of(mcw.GetItemNumber(1, "material_all_gpval"), "0.00"));
+        paste_block(document, stext.text()).ConvertToTable(1, 1, 6, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0);
+    }
+    run.finish(document);
+}
+
+}  // namespace app
