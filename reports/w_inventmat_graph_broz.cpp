@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "common/export/number_texts.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define_3.h"
 
 namespace app {
@@ -32,10 +32,8 @@ long w_inventmat_graph_broz::open() {
     dw_1.SetObjectProperty("plant_text", "Text", ctx_.cplant);
     dw_1.SetObjectProperty("form_text", "Text", ctx_.formmak);
     dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
-    dw_1.SetObjectProperty("sti_text", "Text",
-                           rt::text_or_empty(exporting::text_of(rt::Value(start), "yyyy-mm-dd")));
-    dw_1.SetObjectProperty("eti_text", "Text",
-                           rt::text_or_empty(exporting::text_of(rt::Value(end), "yyyy-mm-dd")));
+    dw_1.SetObjectProperty("sti_text", "Text", rt::String(rt::Value(start), "yyyy-mm-dd"));
+    dw_1.SetObjectProperty("eti_text", "Text", rt::String(rt::Value(end), "yyyy-mm-dd"));
 
     // Both nested reports over the same period, material and plant.
     for (const char* name : {"cw1", "cw2"}) {
