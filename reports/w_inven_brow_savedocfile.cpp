@@ -20,10 +20,7 @@ int w_inven_brow::savedocfile(dw::DataWindow& dwinstance, const std::string& fil
 
     TemplateCursor cursor(run.word());
     cursor.title_line(ctx_.mivotitle);
-    cursor.go_to_cell(1, 2);
-    cursor.insert(aplant);
-    cursor.next_cell(2);
-    cursor.insert(ctx_.formmak);
+    cursor.plant_and_maker(aplant, ctx_.formmak);
 
     run.open_progress();
     cursor.go_to_cell(2, 7);

@@ -20,14 +20,9 @@ int w_inventmat_graph_broz::savedocfile(dw::DataWindow& dwinstance, const std::s
 
     TemplateCursor cursor(run.word());
     cursor.title_line(ctx_.mivotitle);
-    cursor.go_to_cell(1, 2);
-    cursor.insert(aplant);
-    cursor.next_cell(2);
-    cursor.insert(ctx_.formmak);
-    cursor.next_cell(2);
-    cursor.type(dwinstance.ObjectProperty("sti_text", "Text"));
-    cursor.next_cell(2);
-    cursor.type(dwinstance.ObjectProperty("eti_text", "Text"));
+    cursor.plant_and_maker(aplant, ctx_.formmak);
+    cursor.period(dwinstance.ObjectProperty("sti_text", "Text"),
+                  dwinstance.ObjectProperty("eti_text", "Text"));
 
     run.open_progress();
     cursor.go_to_cell(2, 8);

@@ -22,20 +22,12 @@ void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std:
     office::word::Selection& oword = application.Selection();
 
     // The title.
-    oword.Font().NameAscii = "Arial";
-    oword.Font().NameOther = "Arial";
-    oword.Font().Name = "楷体";
-    oword.Font().Bold = 1;
-    oword.Font().Size = 15;
-    oword.ParagraphFormat().Alignment = 1;
+    title_format(oword);
     paste_text(oword, ctx_.mivotitle + "\n原料采购统计分析报表");
     oword.TypeParagraph();
 
     // The information table; the third row's last two cells stay empty.
-    oword.ParagraphFormat().Alignment = 0;
-    oword.Font().Name = "宋体";
-    oword.Font().Bold = 0;
-    oword.Font().Size = 10;
+    body_format(oword);
     TabText stext;
     stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
     stext.field("开始日期：")
@@ -45,12 +37,7 @@ void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std:
         .end_row();
     stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
     paste_block(document, stext.text()).ConvertToTable(1, 3, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
-    oword.GoTo(2, 1, 1, "");
-    oword.SelectColumn();
-    oword.ParagraphFormat().Alignment = 2;
-    oword.MoveRight(12, 3);
-    oword.SelectColumn();
-    oword.ParagraphFormat().Alignment = 2;
+    align_info_labels(oword);
 
     run.open_progress();
     dw::Grid& mcw = nested(dwinstance, "cw1");
@@ -58,10 +45,7 @@ void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std:
     // Without purchases there is no row to show and no average to read.
     if (m_rowcount >= 1) {
         // The heading row, in a centred paragraph of its own at the end of the document.
-        oword.EndKey(6);
-        oword.ParagraphFormat().Alignment = 1;
-        oword.TypeParagraph();
-        oword.Font().Size = 12;
+        start_heading(oword);
         const int colnum = 7;
         const long rownum = m_rowcount;
         stext.clear();
@@ -74,8 +58,7 @@ void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std:
             .field("购入日期");
         paste_block(document, stext.text())
             .ConvertToTable(1, 1, colnum, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0);
-        oword.MoveDown(5, 100);
-        oword.Font().Size = 10;
+        start_rows(oword);
 
         // The purchases: every row as one block.
         run.progress("正在填写原料采购数据", m_rowcount);

@@ -30,6 +30,20 @@ void TemplateCursor::previous_cell(int cells) {
     selection().MoveLeft(wd::Cell, cells);
 }
 
+void TemplateCursor::plant_and_maker(const rt::Value& plant, const rt::Value& maker) {
+    go_to_cell(1, 2);
+    insert(plant);
+    next_cell(2);
+    insert(maker);
+}
+
+void TemplateCursor::period(const rt::Value& start, const rt::Value& end) {
+    next_cell(2);
+    type(start);
+    next_cell(2);
+    type(end);
+}
+
 void TemplateCursor::type(const rt::Value& text) {
     selection().TypeText(text);
 }

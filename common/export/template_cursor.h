@@ -9,10 +9,8 @@
 //
 //     TemplateCursor cursor(run.word());
 //     cursor.title_line(rt::Value(ctx.mivotitle));
-//     cursor.go_to_cell(1, 2);
-//     cursor.insert(aplant);
-//     cursor.next_cell(2);
-//     cursor.insert(formmak);
+//     cursor.plant_and_maker(aplant, formmak);
+//     cursor.go_to_cell(2, 7);
 
 namespace app::exporting {
 
@@ -35,6 +33,13 @@ class TemplateCursor {
     void type(const rt::Value& text);
     // insertstring(wappobject, text): names, units, labels. A null text inserts nothing.
     void insert(const rt::Value& text);
+    // Table 1 of a report sheet's template, rows of label, value, label, value: GoTo table 1,
+    // MoveRight(12, 1) and insertstring(plant) into cell 2, MoveRight(12, 2) and
+    // insertstring(maker) into cell 4.
+    void plant_and_maker(const rt::Value& plant, const rt::Value& maker);
+    // After plant_and_maker, the period as the report shows it: MoveRight(12, 2) and
+    // TypeText(start) into cell 6, MoveRight(12, 2) and TypeText(end) into cell 8.
+    void period(const rt::Value& start, const rt::Value& end);
     // TypeParagraph().
     void paragraph();
     // Opens the row for the next line after the last cell of the line just written:

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,8 @@
 #include "platform/office/word.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/window.h"
+#include "tests/grid/render/render_fixture.h"
+#include "tests/support/libreoffice.h"
 #include "tests/support/plant_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,7 +113,9 @@ inline TableBuiltDocument read_table_built(office::word::DocumentModel& m) {
         EXPECT_EQ(heading.runs.at(0).format.size, 12);
         EXPECT_EQ(heading.alignment, office::word::Alignment::Center);
         const auto& last = m.table(m.table_count())->rows.back().cells.at(0).paragraphs.at(0);
-        if (d.rows.size() > 1 && !last.runs.empty()) EXPECT_EQ(last.runs[0].format.size, 10);
+        if (d.rows.size() > 1 && !last.runs.empty()) {
+            EXPECT_EQ(last.runs[0].format.size, 10);
+        }
     }
     return d;
 }
@@ -217,6 +222,37 @@ class ReportExportFixture : public PlantFixture {
             EXPECT_EQ(contents(old), "old");
         }
         EXPECT_TRUE(ctx->office.word_started.empty() && ctx->office.excel_started.empty());
+    }
+
+    // The frame's save command on `w` with `path` chosen in its dialog.
+    void save_with_the_command(app::ReportSheet& w, const std::string& path) {
+        services->answer_file_dialog(1, path);
+        w.trigger_event("dw_savedata");
+    }
+
+    // Each export of `w` saved and converted to PDF by the office suite, headless: `texts`
+    // stand in the text of every file in this order. The caller skips the test when
+    // libreoffice or pdftotext is not installed.
+    void expect_office_suite_reads_in_order(app::ReportSheet& w,
+                                            std::initializer_list<const char*> texts) {
+        for (const ExportCall& k : kExportCalls) {
+            SCOPED_TRACE(k.name);
+            const std::string stem = std::string("导出_") + k.name;
+            const std::string name = stem + (k.server == office::Server::Excel ? ".xls" : ".doc");
+            const int result = k.run(w, file(name));
+            ASSERT_NE(result, 0);
+            ASSERT_FALSE(libreoffice_convert(dir, file(name), "pdf").empty());
+            const auto pages =
+                dw::render::test::pdf_pages(dir / "converted" / (stem + ".pdf"));
+            std::string text;
+            for (const auto& p : pages) text += p;
+            size_t at = 0;
+            for (const char* want : texts) {
+                const size_t found = text.find(want, at);
+                EXPECT_NE(found, std::string::npos) << want << " after " << at << " in " << text;
+                if (found != std::string::npos) at = found;
+            }
+        }
     }
 
     ProgressLog progress;

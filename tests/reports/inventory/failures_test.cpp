@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/grid/render/render_fixture.h"
 #include "tests/reports/inventory/inventory_fixture.h"
-#include "tests/support/libreoffice.h"
 
 namespace app::testing {
 namespace {
@@ -27,10 +25,8 @@ TEST_F(InventoryFailures, TheSaveCommandHandsDocAndXlsToTheExportsWithTheFullPat
     stock(3);
     w_inven_brow& w = open();
     const std::string doc = file("库存.DOC"), xls = file("库存.xls");
-    services->answer_file_dialog(1, doc);
-    w.trigger_event("dw_savedata");
-    services->answer_file_dialog(1, xls);
-    w.trigger_event("dw_savedata");
+    save_with_the_command(w, doc);
+    save_with_the_command(w, xls);
     EXPECT_TRUE(services->boxes.empty());
     // The table-built document (its first table is the information table) and the workbook.
     auto m = word_file(doc);
@@ -92,21 +88,8 @@ TEST_F(InventoryFailures, TheOfficeSuiteOpensEverySavedFile) {
     if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     stock(3);
-    w_inven_brow& w = open();
-    w.savedocfile1(w.dw_1, file("表格.doc"));
-    ASSERT_EQ(w.savexlsfile(w.dw_1, file("工作簿.xls")), 1);
-    ASSERT_EQ(w.savedocfile(w.dw_1, file("模板.doc")), 1);
-    for (const char* name : {"表格.doc", "工作簿.xls", "模板.doc"}) {
-        SCOPED_TRACE(name);
-        const std::string pdf = test_support::libreoffice_convert(dir, file(name), "pdf");
-        ASSERT_FALSE(pdf.empty());
-        const fs::path stem = fs::path(name).stem();
-        const auto pages = dw::render::test::pdf_pages(dir / "converted" / (stem.string() + ".pdf"));
-        std::string text;
-        for (const auto& p : pages) text += p;
-        for (const char* want : {"测试饲料厂", "豆粕", "1900.00", "17.50", "12900.00"})
-            EXPECT_NE(text.find(want), std::string::npos) << want << " in " << text;
-    }
+    expect_office_suite_reads_in_order(open(),
+                                       {"测试饲料厂", "豆粕", "1900.00", "17.50", "12900.00"});
 }
 
 }  // namespace

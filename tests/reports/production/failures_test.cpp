@@ -7,9 +7,7 @@
 
 #include <fstream>
 
-#include "tests/grid/render/render_fixture.h"
 #include "tests/reports/production/production_fixture.h"
-#include "tests/support/libreoffice.h"
 
 namespace app::testing {
 namespace {
@@ -32,10 +30,8 @@ TEST_F(ProductionFailures, TheSaveCommandHandsDocAndXlsToTheExportsWithTheFullPa
     produce(3);
     w_invent_matall_2& w = open();
     const std::string doc = file("生产.Doc"), xls = file("生产.XLS");
-    services->answer_file_dialog(1, doc);
-    w.trigger_event("dw_savedata");
-    services->answer_file_dialog(1, xls);
-    w.trigger_event("dw_savedata");
+    save_with_the_command(w, doc);
+    save_with_the_command(w, xls);
     EXPECT_TRUE(services->boxes.empty());
     // The table-built document (its first table is the information table) and the workbook.
     auto m = word_file(doc);
@@ -93,28 +89,10 @@ TEST_F(ProductionFailures, TheOfficeSuiteReadsEverySavedFileInOrder) {
     if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     produce(3);
-    w_invent_matall_2& w = open();
-    w.savedocfile1(w.dw_1, file("表格.doc"));
-    ASSERT_EQ(w.savexlsfile(w.dw_1, file("工作簿.xls")), 1);
-    ASSERT_EQ(w.savedocfile(w.dw_1, file("模板.doc")), 1);
-    for (const char* name : {"表格.doc", "工作簿.xls", "模板.doc"}) {
-        SCOPED_TRACE(name);
-        const std::string pdf = test_support::libreoffice_convert(dir, file(name), "pdf");
-        ASSERT_FALSE(pdf.empty());
-        const fs::path stem = fs::path(name).stem();
-        const auto pages =
-            dw::render::test::pdf_pages(dir / "converted" / (stem.string() + ".pdf"));
-        std::string text;
-        for (const auto& p : pages) text += p;
-        size_t at = 0;
-        // Texts no narrow column breaks into lines, in the order the report has them.
-        for (const char* want : {"配方生产报表", "测试饲料厂", "2003-03-01", "2003-03-31", "千克",
-                                 "1234.50", "育肥猪料", "16250", "乳猪料", "800.25", "6402"}) {
-            const size_t found = text.find(want, at);
-            EXPECT_NE(found, std::string::npos) << want << " after " << at << " in " << text;
-            if (found != std::string::npos) at = found;
-        }
-    }
+    // Texts no narrow column breaks into lines, in the order the report has them.
+    expect_office_suite_reads_in_order(
+        open(), {"配方生产报表", "测试饲料厂", "2003-03-01", "2003-03-31", "千克", "1234.50",
+                 "育肥猪料", "16250", "乳猪料", "800.25", "6402"});
 }
 
 // Row numbers are not 16-bit: 32,769 records reach the workbook, the last one in row 32,781.

@@ -12,20 +12,13 @@ namespace {
 using office::word::DocumentModel;
 using Cells = std::vector<std::string>;
 
+using test_support::table_rows;
+
 class StatsExports : public StatsFixture, public ::testing::WithParamInterface<int> {
   protected:
     int n() const { return GetParam(); }
-    // The progress window opened, its texts set (st_title and st_sum only with purchases unless
-    // `always`) and each row number before its row, then closed.
     std::vector<std::string> progress_shown(bool always) const {
-        std::vector<std::string> want{"open"};
-        if (n() > 0 || always) {
-            want.push_back("st_title=正在填写原料采购数据");
-            want.push_back("st_sum=" + std::to_string(n()));
-        }
-        for (int i = 1; i <= n(); ++i) want.push_back("st_fin=" + std::to_string(i));
-        want.push_back("close");
-        return want;
+        return test_support::progress_texts("正在填写原料采购数据", n(), always);
     }
     w_inventmat_graph_broz& report() {
         purchases(n());
@@ -45,42 +38,24 @@ TEST_P(StatsExports, TableBuiltWord) {
     EXPECT_EQ(progress.texts, progress_shown(false));
 
     DocumentModel m = word_file(f);
-    const auto& title = std::get<office::word::Paragraph>(m.body.at(0));
-    EXPECT_EQ(title.text(), "饲料配方生产管理系统");
-    EXPECT_EQ(std::get<office::word::Paragraph>(m.body.at(1)).text(), "原料采购统计分析报表");
-    EXPECT_EQ(title.alignment, office::word::Alignment::Center);
-    ASSERT_FALSE(title.runs.empty());
-    EXPECT_EQ(title.runs[0].format.east_asia, "楷体");
-    EXPECT_TRUE(title.runs[0].format.bold);
-    EXPECT_EQ(title.runs[0].format.size, 15);
-
-    ASSERT_GE(m.table_count(), 1u);
-    EXPECT_EQ(rows_of(*m.table(1)),
-              (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
-                                  {"开始日期：", "2026-11-01", "结束日期：", "2026-12-21"},
-                                  {"配方日期：", "2026-12-21", "", ""}}));
-    // The labels' columns are right-aligned.
-    EXPECT_EQ(m.table(1)->rows[1].cells[0].paragraphs[0].alignment, office::word::Alignment::Right);
-    EXPECT_EQ(m.table(1)->rows[1].cells[2].paragraphs[0].alignment, office::word::Alignment::Right);
+    const test_support::TableBuiltDocument d = test_support::read_table_built(m);
+    EXPECT_EQ(d.title, (Cells{"饲料配方生产管理系统", "原料采购统计分析报表"}));
+    EXPECT_EQ(d.info, (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
+                                          {"开始日期：", "2026-11-01", "结束日期：", "2026-12-21"},
+                                          {"配方日期：", "2026-12-21", "", ""}}));
+    // The value columns are left-aligned.
     EXPECT_EQ(m.table(1)->rows[1].cells[1].paragraphs[0].alignment, office::word::Alignment::Left);
 
-    // The heading row, the purchases and the summary line, in one table or more as Word joins
-    // tables that touch.
-    std::vector<Cells> rows;
-    for (size_t t = 2; t <= m.table_count(); ++t)
-        for (Cells& r : rows_of(*m.table(t))) rows.push_back(std::move(r));
+    // The heading row, the purchases and the summary line.
     if (n() == 0) {
-        EXPECT_TRUE(rows.empty()) << "no purchases: the title and the information table only";
+        EXPECT_TRUE(d.rows.empty()) << "no purchases: the title and the information table only";
         return;
     }
     std::vector<Cells> want{{"编号", "原料名称", "单位", "购入价格", "购入量", "价格", "购入日期"}};
     for (int i = 0; i < n(); ++i) want.push_back(purchase_cells(kCornPurchases[i]));
     const Summary s = summary_of(n());
     want.push_back({"平均价格(吨):", s.average, "总购入量(吨):", s.quantity, "总价值:", s.value});
-    EXPECT_EQ(rows, want);
-    const auto& heading = m.table(2)->rows[0].cells[0].paragraphs[0];
-    EXPECT_EQ(heading.runs.at(0).format.size, 12);
-    EXPECT_EQ(heading.alignment, office::word::Alignment::Center);
+    EXPECT_EQ(d.rows, want);
 }
 
 TEST_P(StatsExports, ExcelFromItsTemplate) {
@@ -134,10 +109,10 @@ TEST_P(StatsExports, WordFromItsTemplate) {
 
     DocumentModel m = word_file(f);
     EXPECT_EQ(std::get<office::word::Paragraph>(m.body.at(0)).text(), "饲料配方生产管理系统");
-    EXPECT_EQ(rows_of(*m.table(1)),
+    EXPECT_EQ(table_rows(*m.table(1)),
               (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
                                   {"开始日期：", "2026-11-01", "结束日期：", "2026-12-21"}}));
-    const std::vector<Cells> rows = rows_of(*m.table(2));
+    const std::vector<Cells> rows = table_rows(*m.table(2));
     // The heading, the template's rows for two purchases, a row opened for every further one,
     // and the summary row.
     ASSERT_EQ(rows.size(), 4u + std::max(n() - 2, 0));

@@ -2,20 +2,26 @@
 
 // The purchase statistics report over a plant that buys corn in tonnes and in kilograms (one
 // purchase before the period), soy meal, and whose neighbour buys corn too; the report opened
-// through its period-and-material dialog. The working directory, the day, the folder for the
-// saved files and the progress record are the inventory report tests'.
+// through its period-and-material dialog, with what every export test has
+// (tests/support/report_exports.h).
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define_3.h"
 #include "reports/w_inventmat_graph_broz.h"
-#include "tests/reports/inventory/inventory_fixture.h"
+#include "tests/support/report_exports.h"
 
 namespace app::testing {
+
+namespace fs = std::filesystem;
+
+inline const std::string kPlant = "测试饲料厂";
 
 // One purchase of the plant. Plain data.
 struct Purchase {
@@ -60,9 +66,9 @@ inline const rt::Date kStart{2026, 11, 1};
 inline const rt::Date kEnd{2026, 12, 21};
 
 // Thread contract: the test's thread.
-class StatsFixture : public InventoryFixture {
+class StatsFixture : public test_support::ReportExportFixture {
   protected:
-    StatsFixture() {
+    StatsFixture() : ReportExportFixture({.plant = kPlant, .month = 12, .dataobjects = true}) {
         w_inventmat_graph_broz::register_class(*ctx);
         sib::register_period_dialog<sib::w_date_define_3>(*ctx);
         material(kCorn, "玉米", kCornCode, "吨");
@@ -125,17 +131,6 @@ class StatsFixture : public InventoryFixture {
 // A purchase's seven cells as the table-built and Excel exports write them (the code text).
 inline std::vector<std::string> purchase_cells(const Purchase& p) {
     return {kCornCode, p.name, p.unit, p.price_text, p.val_text, p.value_text, p.date};
-}
-
-// The texts of a Word table's rows.
-inline std::vector<std::vector<std::string>> rows_of(const office::word::Table& t) {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& r : t.rows) {
-        std::vector<std::string> cells;
-        for (const auto& c : r.cells) cells.push_back(c.text());
-        out.push_back(std::move(cells));
-    }
-    return out;
 }
 
 }  // namespace app::testing
