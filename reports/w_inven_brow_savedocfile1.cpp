@@ -13,25 +13,14 @@ void w_inven_brow::savedocfile1(dw::DataWindow& dwinstance, const std::string& f
     using namespace exporting;
     ExportRun run(ctx_, word_from_tables, filename);
     if (!run.connect()) return;
-    office::word::Application& application = run.word().Application();
-
-    // The document and the selection every format, paste and move goes through.
-    application.Documents().Add();
-    office::word::Document& document = application.Documents().Item(1);
-    office::word::Selection& oword = application.Selection();
-
-    // The title.
-    title_format(oword);
-    paste_text(oword, ctx_.mivotitle + "\n原料库存报表");
-    oword.TypeParagraph();
+    // The document, its title and the selection every format, paste and move goes through.
+    TitledDocument d = titled_document(run.word().Application(), ctx_.mivotitle + "\n原料库存报表");
+    office::word::Document& document = d.document;
+    office::word::Selection& oword = d.oword;
 
     // The information table.
-    body_format(oword);
     TabText stext;
-    stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
-    stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
-    paste_block(document, stext.text()).ConvertToTable(1, 2, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
-    align_info_labels(oword);
+    info_table(d, aplant, ctx_.formmak, stext, ctx_.today());
 
     run.open_progress();
     const long m_rowcount = dwinstance.RowCount();

@@ -1,5 +1,9 @@
 #include "common/export/tab_table.h"
 
+#include <algorithm>
+
+#include "common/export/number_texts.h"
+
 namespace app::exporting {
 
 TabText& TabText::field(const rt::Value& value) {
@@ -41,6 +45,36 @@ void title_format(office::word::Selection& selection, bool latin_fonts) {
     selection.Font().Bold = 1;
     selection.Font().Size = 15;
     selection.ParagraphFormat().Alignment = 1;
+}
+
+TitledDocument titled_document(office::word::Application& application, std::string_view title) {
+    application.Documents().Add();
+    TitledDocument d{application.Documents().Item(1), application.Selection()};
+    title_format(d.oword);
+    paste_text(d.oword, title);
+    d.oword.TypeParagraph();
+    body_format(d.oword);
+    return d;
+}
+
+void info_table(TitledDocument& d, const rt::Value& plant, const rt::Value& maker,
+                const TabText& period, const rt::Date& today) {
+    TabText info;
+    info.field("配方工厂：").field(plant).field("配方师：").field(maker).end_row();
+    const auto period_rows = std::count(period.text().begin(), period.text().end(), '\n');
+    std::string text = info.text() + period.text();
+    info.clear();
+    info.field("配方日期：").field(text_of(rt::Value(today), "yyyy-mm-dd"));
+    text += info.text();
+    paste_block(d.document, text)
+        .ConvertToTable(1, static_cast<int>(2 + period_rows), 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
+    align_info_labels(d.oword);
+}
+
+TabText period_row(std::string_view start_label, const rt::Value& start, const rt::Value& end) {
+    TabText row;
+    row.field(std::string(start_label)).field(start).field("结束日期：").field(end).end_row();
+    return row;
 }
 
 void body_format(office::word::Selection& oword) {

@@ -50,6 +50,26 @@ void paste_text(office::word::Selection& selection, std::string_view text);
 // `latin_fonts` (a document's first title) also Arial for Latin and other text.
 void title_format(office::word::Selection& selection, bool latin_fonts = true);
 
+// How a report sheet's table-built export starts its document: Documents.Add(), the document as
+// Documents.Item(1) and the selection every later step goes through; `title` (its lines
+// separated by "\n") in the title format, pasted and ended by TypeParagraph(); then the body
+// format.
+struct TitledDocument {
+    office::word::Document& document;
+    office::word::Selection& oword;
+};
+TitledDocument titled_document(office::word::Application& application, std::string_view title);
+
+// The information table below the title: "配方工厂：", plant, "配方师：", maker; the rows of
+// `period` as the export writes them (none, or its start and end line); "配方日期：" and `today`
+// as "yyyy-mm-dd", with no line feed after it. Pasted at the end of the document, converted into
+// a table of four columns in the simple format, its label columns right-aligned.
+void info_table(TitledDocument& d, const rt::Value& plant, const rt::Value& maker,
+                const TabText& period, const rt::Date& today);
+// The information table's period row: `start_label`, the start text, "结束日期：", the end text
+// (as the report's sti_text and eti_text show them), ended by a line feed.
+TabText period_row(std::string_view start_label, const rt::Value& start, const rt::Value& end);
+
 // The rest of the look the report sheets' table-built exports give their documents, set
 // through the selection `oword` as their steps do, each property looked up anew:
 //

@@ -242,8 +242,7 @@ class ReportExportFixture : public PlantFixture {
             const int result = k.run(w, file(name));
             ASSERT_NE(result, 0);
             ASSERT_FALSE(libreoffice_convert(dir, file(name), "pdf").empty());
-            const auto pages =
-                dw::render::test::pdf_pages(dir / "converted" / (stem + ".pdf"));
+            const auto pages = dw::render::test::pdf_pages(dir / "converted" / (stem + ".pdf"));
             std::string text;
             for (const auto& p : pages) text += p;
             size_t at = 0;

@@ -86,9 +86,9 @@ TEST_F(StatsFailures, TheOfficeSuiteReadsEverySavedFileInOrder) {
     if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     purchases(3);
-    expect_office_suite_reads_in_order(open_report(),
-                                       {"测试饲料厂", "2026-11-01", "2026-12-21", "2600.00",
-                                        "8100.00", "2650.50", "2629.53", "17.00", "44702.00"});
+    expect_office_suite_reads_in_order(
+        open_report(), {"测试饲料厂", "2026-11-01", "2026-12-21", "2600.00", "8100.00", "2650.50",
+                        "2629.53", "17.00", "44702.00"});
 }
 
 }  // namespace
