@@ -14,6 +14,7 @@
 
 #include "platform/db/open_database.h"
 #include "platform/runtime/error.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -256,15 +257,8 @@ TEST_F(DemoDataTest, ReportsHaveRecordsToShow) {
 
 class DatabaseFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fm_db_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    test_support::TempDir temp;
+    const std::filesystem::path& dir = temp.path();
 };
 
 TEST_F(DatabaseFileTest, ANewFileGetsTheDemoOnceAndIsReopenedAsItIs) {
@@ -306,20 +300,6 @@ TEST_F(DatabaseFileTest, AFileThatIsNoDatabaseIsARuntimeError) {
     EXPECT_FALSE(sqlca.connected());
 }
 
-// Bytes of a file, to show that it was left exactly as it was.
-std::string bytes_of(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST_F(DatabaseFileTest, AnExistingFileThatIsNotOursIsRefusedAndLeftAsItWas) {
     struct Case {
         const char* name;
@@ -347,7 +327,7 @@ TEST_F(DatabaseFileTest, AnExistingFileThatIsNotOursIsRefusedAndLeftAsItWas) {
         const auto path = dir / "other.db";
         std::filesystem::remove(path);
         c.make(path.string());
-        const std::string before = bytes_of(path);
+        const std::string before = test_support::read_file(path);
         db::Transaction sqlca;
         try {
             db::open_database(sqlca, path.string(), true);
@@ -357,8 +337,8 @@ TEST_F(DatabaseFileTest, AnExistingFileThatIsNotOursIsRefusedAndLeftAsItWas) {
             EXPECT_EQ(std::string(e.what()).find("无法打开数据库"), std::string::npos);
         }
         EXPECT_FALSE(sqlca.connected());
-        EXPECT_EQ(bytes_of(path), before);
-        EXPECT_EQ(names_in(dir), std::vector<std::string>{"other.db"}) << "no journal left";
+        EXPECT_EQ(test_support::read_file(path), before);
+        EXPECT_EQ(temp.entries(), std::vector<std::string>{"other.db"}) << "no journal left";
     }
 }
 
@@ -369,7 +349,7 @@ TEST_F(DatabaseFileTest, AReadOnlyDatabaseIsReportedAtOnce) {
         db::Transaction sqlca;
         db::open_database(sqlca, path.string(), false);
     }
-    const auto before = names_in(dir);
+    const auto before = temp.entries();
     std::filesystem::permissions(
         path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     db::Transaction sqlca;
@@ -379,7 +359,7 @@ TEST_F(DatabaseFileTest, AReadOnlyDatabaseIsReportedAtOnce) {
     } catch (const rt::RuntimeError& e) {
         EXPECT_NE(std::string(e.what()).find("数据库只读"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(names_in(dir), before);
+    EXPECT_EQ(temp.entries(), before);
 }
 
 TEST_F(DatabaseFileTest, ANameIsAFileNameNotAnAddress) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/open_database.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -341,10 +341,6 @@ TEST_F(TransactionTest, GuardRollsBackUnlessCommitted) {
 class TwoConnections : public ::testing::Test {
   protected:
     void SetUp() override {
-        path = std::filesystem::temp_directory_path() /
-               ("fm_two_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-        std::filesystem::remove(path);
         db::open_database(a, path.string(), false);
         db::open_database(b, path.string(), false);
         ASSERT_EQ(a.execute("INSERT INTO me_tmp_table (labelname) VALUES ('甲')"), 0);
@@ -353,10 +349,9 @@ class TwoConnections : public ::testing::Test {
     void TearDown() override {
         a.disconnect();
         b.disconnect();
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(path.string() + suffix);
     }
-    std::filesystem::path path;
+    test_support::TempDir dir;
+    const std::filesystem::path path = dir.path() / "two.db";
     db::Transaction a, b;
 };
 

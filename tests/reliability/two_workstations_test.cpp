@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,10 +17,9 @@
 #include "platform/runtime/headless_services.h"
 #include "platform/siblings/context.h"
 #include "sheet/w_me_manage.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kRounds = 300;
 
@@ -78,17 +76,8 @@ pid_t workstation(const std::string& db, Channel& ch, const Round& round) {
 class TwoWorkstations : public ::testing::Test {
   protected:
     void SetUp() override {
-        db_path = (fs::temp_directory_path() /
-                   ("fm_two_ws_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                      .string();
-        remove_files();
         db::Transaction sqlca;
         db::open_database(sqlca, db_path, true);  // the demo plant, then closed before forking
-    }
-    void TearDown() override { remove_files(); }
-    void remove_files() {
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db_path + suffix);
     }
 
     // Runs both workstations for `rounds` rounds, each round released to both at once; the
@@ -136,7 +125,8 @@ class TwoWorkstations : public ::testing::Test {
         return rs;
     }
 
-    std::string db_path;
+    test_support::TempDir dir;
+    const std::string db_path = dir.file("plant.db");
 };
 
 // The amount typed into scheme row `row`'s first raw-material column in round r.

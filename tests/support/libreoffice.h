@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command.h"
+
 namespace test_support {
 
 inline bool on_path(const std::string& program) {
@@ -80,6 +82,14 @@ inline std::vector<std::vector<std::string>> libreoffice_sheet(const std::filesy
                                                                const std::string& infilter) {
     return csv_rows(libreoffice_convert(work, file, "csv:Text - txt - csv (StarCalc):44,34,76",
                                         infilter));
+}
+
+// The text of `file` converted to PDF by the suite, laid out as on its pages (a form feed
+// between pages); "" when the conversion or pdftotext failed.
+inline std::string libreoffice_pdf_text(const std::filesystem::path& work,
+                                        const std::filesystem::path& file) {
+    if (libreoffice_convert(work, file, "pdf").empty()) return "";
+    return pdf_text(work / "converted" / (file.stem().string() + ".pdf"));
 }
 
 }  // namespace test_support

@@ -13,6 +13,7 @@
 #include "archive/w_make_doc.h"
 #include "archive/w_make_doc_trace.h"
 #include "tests/support/plant_fixture.h"
+#include "tests/support/recording_frame.h"
 #include "tests/support/window_layout.h"
 
 namespace app::testing {
@@ -27,22 +28,12 @@ inline const std::string kNewScheme = "新料";     // no archive record
 
 // The MDI frame of the tests: a frame window that records the menu fittings and the posted
 // CloseAsheet events it is told of.
-class TestFrame : public rt::Window, public sib::Frame {
+class TestFrame : public rt::Window, public test_support::RecordingFrame {
   public:
     explicit TestFrame(rt::Runtime& runtime) : rt::Window(runtime, "w_test_frame") {
         window_type = rt::WindowType::MDIFrame;
         Resize(4681, 3072);
     }
-    rt::Object* MenuID() override { return &menu; }
-    void set_menu_for_sheet(rt::Object* m, int kind) override {
-        EXPECT_EQ(m, &menu);
-        kinds.push_back(kind);
-    }
-    void post_close_asheet() override { ++close_asheets; }
-
-    rt::Object menu;
-    std::vector<int> kinds;
-    int close_asheets = 0;
 };
 
 class ArchiveFixture : public test_support::PlantFixture {
@@ -56,7 +47,10 @@ class ArchiveFixture : public test_support::PlantFixture {
         ctx->frame = frame;
         schemes();
     }
-    ~ArchiveFixture() override { ctx->frame = nullptr; }
+    ~ArchiveFixture() override {
+        for (const auto& [menu, kind] : frame->menus) EXPECT_EQ(menu, &frame->menu);
+        ctx->frame = nullptr;
+    }
 
     // Three schemes of the plant (and one of another plant), two of them archived.
     void schemes() {

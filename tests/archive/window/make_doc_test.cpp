@@ -65,8 +65,8 @@ TEST_F(MakeDoc, OpensOnThePlantsSchemesWithAnEmptyEditorAsAWorkSheet) {
     EXPECT_EQ(w->dw_2.RowCount(), 0);
     EXPECT_EQ(w->ls_width, w->WorkSpaceWidth());
     EXPECT_EQ(w->ls_height, w->WorkSpaceHeight());
-    ASSERT_FALSE(frame->kinds.empty());
-    EXPECT_EQ(frame->kinds.back(), 3);
+    ASSERT_FALSE(frame->kinds().empty());
+    EXPECT_EQ(frame->kinds().back(), 3);
 }
 
 TEST_F(MakeDoc, AClickChoosesTheScheme) {
@@ -158,7 +158,7 @@ TEST_F(MakeDoc, DeletingThenLeavingKeepsTheRecord) {
     w->cb_3.click();
     EXPECT_EQ(w_make_doc::instance(), nullptr);
     EXPECT_EQ(records(kScheme), 1);
-    EXPECT_EQ(frame->close_asheets, 1);
+    EXPECT_EQ(frame->closes, 1);
 }
 
 TEST_F(MakeDoc, DeletingFromAnEmptyEditorBeepsSixTimes) {

@@ -69,8 +69,8 @@ TEST_F(Tracking, ControlsStandAsTheWindowIsDesigned) {
     }
     EXPECT_TRUE(w->dw_2.split_hscroll && w->dw_3.split_hscroll && w->dw_3.vscroll_bar);
     EXPECT_EQ(w->cb_1.font().face, "Arial");
-    ASSERT_FALSE(frame->kinds.empty());
-    EXPECT_EQ(frame->kinds.back(), 3);
+    ASSERT_FALSE(frame->kinds().empty());
+    EXPECT_EQ(frame->kinds().back(), 3);
 }
 
 TEST_F(Tracking, OpensOnTheSchemeWithItsTitleEntriesAndReport) {
@@ -430,10 +430,10 @@ TEST_F(Tracking, ClosingAnotherSheetClosesOnlyThatOne) {
     EXPECT_EQ(ctx->runtime.Close(*w), 1);
     EXPECT_EQ(w_make_doc_trace::instance(), nullptr);
     EXPECT_EQ(w_make_doc::instance(), archive) << "exit from a close event closes nothing else";
-    EXPECT_EQ(frame->close_asheets, 1);
+    EXPECT_EQ(frame->closes, 1);
     archive->cb_3.click();
     EXPECT_EQ(w_make_doc::instance(), nullptr);
-    EXPECT_EQ(frame->close_asheets, 2);
+    EXPECT_EQ(frame->closes, 2);
 }
 
 }  // namespace

@@ -5,17 +5,15 @@
 // directory.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/office/word.h"
 #include "platform/runtime/headless_services.h"
 #include "platform/siblings/context.h"
+#include "tests/support/temp_dir.h"
 
 namespace app::exporting::testing {
 
@@ -36,24 +34,9 @@ class ExportFixture : public ::testing::Test {
         ctx = std::make_unique<sib::Context>(std::move(s));
         const char* bin = std::getenv("FM_BINARY_DIR");
         ctx->theworkingdirect = bin != nullptr ? std::string(bin) + "/workdir" : FM_WORKDIR;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("fm_export_" + std::to_string(::getpid()) + "_" +
-                                           info->test_suite_name() + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~ExportFixture() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
-    std::string file(const std::string& name) const { return (dir / name).string(); }
-    static std::string contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string file(const std::string& name) const { return temp.file(name); }
     // Whether a window of the class is open.
     bool window_open(std::string_view class_name) const {
         return ctx->runtime.global_reference(class_name) != nullptr;
@@ -61,7 +44,8 @@ class ExportFixture : public ::testing::Test {
 
     rt::HeadlessServices* services = nullptr;
     std::unique_ptr<sib::Context> ctx;
-    fs::path dir;
+    test_support::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 }  // namespace app::exporting::testing

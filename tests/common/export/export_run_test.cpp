@@ -179,7 +179,7 @@ TEST_P(ExportRunTest, AnExportThatFailsHalfWayLeavesNoWindowNoServerAndNoFile) {
     for (const bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "over an existing file" : "a new file");
         const std::string saved = path("半");
-        if (existing) std::ofstream(saved, std::ios::binary) << "上次导出的文件";
+        if (existing) test_support::write_file(saved, "上次导出的文件");
         watch = Watch{};
         watch.fail_at = 2;
         log.events.clear();
@@ -190,7 +190,7 @@ TEST_P(ExportRunTest, AnExportThatFailsHalfWayLeavesNoWindowNoServerAndNoFile) {
         EXPECT_EQ(log.events, opened_and_closed);
         EXPECT_EQ(servers_running(), 0u) << "the hidden server and its document are gone";
         if (existing)
-            EXPECT_EQ(contents(saved), "上次导出的文件");
+            EXPECT_EQ(test_support::read_file(saved), "上次导出的文件");
         else
             EXPECT_FALSE(fs::exists(saved));
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "estimation_fixture.h"
+#include "tests/support/recording_frame.h"
 #include "tests/support/window_layout.h"
 
 namespace app::testing {
@@ -15,19 +16,7 @@ using test_support::expect_controls;
 
 class WindowTest : public EstimationFixture {};
 
-// A frame that records the menu fittings it is asked for and the CloseAsheet posts.
-class RecordingFrame : public sib::Frame {
-  public:
-    rt::Object* MenuID() override { return &menu; }
-    void set_menu_for_sheet(rt::Object* m, int kind) override {
-        EXPECT_EQ(m, &menu);
-        kinds.push_back(kind);
-    }
-    void post_close_asheet() override { ++close_posts; }
-    rt::Object menu;
-    std::vector<int> kinds;
-    int close_posts = 0;
-};
+using test_support::RecordingFrame;
 
 TEST_F(WindowTest, ControlsInCreationOrderWithTheirTextsAndPlaces) {
     w_kc w(*ctx);
@@ -148,17 +137,18 @@ TEST_F(WindowTest, ActivationFitsTheMenuForAWorkSheetAndClosingPostsNothing) {
     ctx->frame = &frame;
     w_kc* w = open_kc();
     ctx->runtime.process_posted();
-    frame.kinds.clear();
+    for (const auto& [menu, kind] : frame.menus) EXPECT_EQ(menu, &frame.menu);
+    frame.menus.clear();
     w->trigger_event("dw_active", {rt::Value(true)});
     ctx->runtime.process_posted();
-    EXPECT_EQ(frame.kinds, std::vector<int>{3});
+    EXPECT_EQ(frame.menus, (std::vector<std::pair<rt::Object*, int>>{{&frame.menu, 3}}));
     // The frame's save, read and print commands do nothing here.
     for (const char* e : {"dw_savedata", "dw_readdata", "dw_print"}) {
         EXPECT_EQ(w->trigger_event(e), 0) << e;
     }
     ctx->runtime.Close(*w);
     ctx->runtime.process_posted();
-    EXPECT_EQ(frame.close_posts, 0);
+    EXPECT_EQ(frame.closes, 0);
     ctx->frame = nullptr;
 }
 

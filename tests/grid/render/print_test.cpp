@@ -2,7 +2,6 @@
 // printpage event), jobs of several grids, and output that cannot be written.
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/grid/syntax/dataobjects.h"
 #include "platform/grid/engine/datawindow.h"
@@ -16,12 +15,7 @@
 namespace dw::render::test {
 namespace {
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::read_file;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -86,7 +80,7 @@ TEST_F(PrintTest, AMultiPageReportPrintsItsTextsPageByPage) {
     EXPECT_TRUE(contains(pages[2], "合计 14,520.00")) << pages[2];
     EXPECT_TRUE(contains(pages[2], page_text_in_pdf(3, 3))) << pages[2];
     // Only the finished file is left behind.
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"stock.pdf"});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"stock.pdf"});
     ASSERT_EQ(printer.delivered().size(), 1u);
     EXPECT_EQ(printer.delivered()[0].name, "mivo50");
 }
@@ -233,7 +227,7 @@ TEST_F(PrintTest, OutputThatCannotBeWrittenLeavesNoFileAndTheOldFileStands) {
     ds.Modify("DataWindow.Print.Filename='" + blocked.string() + "'");
     EXPECT_EQ(printer.print(ds), -1);
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
-    EXPECT_EQ(dir.files(), (std::vector<std::string>{"blocked.pdf", "old.pdf"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"blocked.pdf", "old.pdf"}));
     EXPECT_TRUE(printer.delivered().empty());
 }
 
@@ -273,7 +267,7 @@ TEST_F(PrintTest, SeveralGridsPrintOneAfterAnotherIntoOneJob) {
     // A job into which nothing printed delivers no file.
     long empty = dw::print_open("");
     EXPECT_EQ(dw::print_close(empty), 1);
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"Mivo5000.pdf"});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"Mivo5000.pdf"});
 }
 
 TEST_F(PrintTest, ACompositePrintsItsNestedReportsInPlace) {
@@ -312,7 +306,7 @@ TEST_F(PrintTest, PrintWithoutAFileNameSpoolsUnderTheDocumentName) {
     PrinterRegistration registration(printer);
     EXPECT_EQ(dw::print(ds), 1);
     EXPECT_EQ(dw::print(ds), 1);
-    EXPECT_EQ(dir.files(), (std::vector<std::string>{"mivo50 (2).pdf", "mivo50.pdf"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"mivo50 (2).pdf", "mivo50.pdf"}));
 }
 
 TEST(TextLayer, RadicalsInTheToUnicodeMapsBecomeTheIdeographsTheyStandFor) {

@@ -4,18 +4,16 @@
 // store, and the text of a PDF page by page.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/grid/engine/datastore.h"
+#include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 namespace dw::render::test {
 
@@ -80,19 +78,12 @@ inline void fill(Grid& g, int rows) {
 
 // The output of a command.
 inline std::string run(const std::string& command) {
-    std::string out;
-    FILE* f = popen(command.c_str(), "r");
-    if (!f) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-    pclose(f);
-    return out;
+    return test_support::command_output(command);
 }
 
 // The text of each page (pdftotext -layout), blanks collapsed to one.
 inline std::vector<std::string> pdf_pages(const std::filesystem::path& pdf) {
-    std::string text = run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    std::string text = test_support::pdf_text(pdf);
     std::vector<std::string> pages(1);
     bool blank = false;
     for (char c : text) {
@@ -115,34 +106,6 @@ inline std::vector<std::string> pdf_pages(const std::filesystem::path& pdf) {
     return pages;
 }
 
-// A fresh folder under the build's temporary folder, removed at the end of the test.
-class TempDir {
-  public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("fm_render_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::vector<std::string> files() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-  private:
-    static int& counter() {
-        static int c = 0;
-        return c;
-    }
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 }  // namespace dw::render::test

@@ -12,6 +12,7 @@
 #include "platform/grid/syntax/properties.h"
 #include "platform/grid/syntax/query_description.h"
 #include "platform/runtime/error.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -373,9 +374,8 @@ TEST_F(NamedObjects, RowsAndOrderOfTheSelections) {
 }
 
 TEST_F(NamedObjects, LookupByNameOnTheSearchPath) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("fm_dataobjects_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    test_support::TempDir temp;
+    const std::filesystem::path& dir = temp.path();
     std::ofstream(dir / "DW_Test.grid") << "text(name=t)";
     std::ofstream(dir / "dw_bad.grid") << "text(name=";
     dw::set_dataobject_path({(dir / "missing").string(), dir.string()});
@@ -386,7 +386,6 @@ TEST_F(NamedObjects, LookupByNameOnTheSearchPath) {
     for (const char* name : {"../dw_test", "dw_test.grid", "", "a/b"}) {
         EXPECT_FALSE(dw::find_dataobject(name).has_value()) << name;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/office/connect.h"
 #include "platform/office/excel.h"
 #include "platform/runtime/error.h"
+#include "tests/support/temp_dir.h"
 
 namespace office_test {
 
@@ -21,26 +22,7 @@ inline std::string workdir() {
     return FM_WORKDIR;
 }
 
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("fm_excel_" + std::to_string(::getpid()) + "_" +
-                                             info->test_suite_name() + "_" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test_support::TempDir;
 
 inline void expect_error_containing(const std::function<void()>& f, const std::string& fragment) {
     try {

@@ -2,32 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-
 #include "fixture.h"
+#include "tests/support/libreoffice.h"
 
 using namespace office_test;
-
-namespace {
-
-bool on_path(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    ::pclose(p);
-    return out;
-}
-
-}  // namespace
+using test_support::on_path;
 
 TEST(ExcelLibreOffice, SavedWorkbookConvertsWithItsTextRowsAndBorders) {
     if (!on_path("libreoffice") || !on_path("pdftotext"))
@@ -52,13 +31,7 @@ TEST(ExcelLibreOffice, SavedWorkbookConvertsWithItsTextRowsAndBorders) {
     const std::string out = dir.file("库存.xls");
     wb.SaveAs(out);
 
-    const std::string home = dir.file("home");
-    fs::create_directories(home);
-    const std::string cmd = "cd '" + dir.path().string() + "' && HOME='" + home +
-                            "' timeout 60 libreoffice --headless --convert-to pdf --outdir '" +
-                            dir.path().string() + "' '" + out + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string text = run("pdftotext -layout '" + dir.file("库存.pdf") + "' -");
+    const std::string text = test_support::libreoffice_pdf_text(dir.path(), out);
     for (const char* expected : {"测试饲料厂配方系统", "原料库存报表", "第一饲料厂", "玉米", "豆粕",
                                  "4500.00", "3.50", "=1+1"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/office/package.h"
+#include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,33 +23,24 @@ Result pack(const fs::path& source, const fs::path& output) {
     const std::string cmd =
         std::string(FM_PACK) + " '" + source.string() + "' '" + output.string() + "' 2>&1";
     Result r{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 1024> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    r.status = ::pclose(p);
+    r.output = test_support::command_output(cmd, &r.status);
     return r;
 }
 
 class FmPack : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("fm_pack_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "src" / "_rels");
         write("[Content_Types].xml", "<Types/>");
         write("_rels/.rels", "<Relationships/>");
         write(".hidden", "skipped");
     }
-    void TearDown() override { fs::remove_all(root); }
     void write(const std::string& rel, const std::string& text) {
         fs::create_directories((root / "src" / rel).parent_path());
         std::ofstream(root / "src" / rel, std::ios::binary) << text;
     }
-    fs::path root;
+    test_support::TempDir temp;
+    const fs::path& root = temp.path();
 };
 
 }  // namespace

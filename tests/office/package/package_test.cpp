@@ -6,33 +6,14 @@
 #include <fstream>
 
 #include "platform/runtime/error.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using office::Package;
 
 namespace {
 
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("fm_package_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test_support::TempDir;
 
 std::string slurp(const std::string& path) {
     return office::read_file(path);

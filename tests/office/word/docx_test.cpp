@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "platform/office/connect.h"
 #include "platform/office/package.h"
 #include "platform/office/word.h"
 #include "platform/runtime/error.h"
+#include "tests/support/libreoffice.h"
 #include "word_test_util.h"
 
 namespace office::word {
@@ -249,26 +248,14 @@ TEST(Object, ConnectsOnlyToWordAndFailsWhenSwitchedOff) {
 
 // The office suite reads what we write: a document converted to PDF holds its text.
 TEST(Docx, TheOfficeSuiteConvertsASavedDocument) {
-    if (std::system("command -v libreoffice >/dev/null 2>&1") != 0 ||
-        std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     TempDir dir;
     Document doc;
     build_sample(doc);
     const std::string path = dir.file("sample.docx");
     doc.SaveAs(path);
-    const std::string home = dir.file("home");
-    std::filesystem::create_directory(home);
-    const std::string cmd = "cd '" + dir.path().string() + "' && HOME='" + home +
-                            "' timeout 60 libreoffice --headless --convert-to pdf --outdir '" +
-                            dir.path().string() + "' '" + path +
-                            "' >/dev/null 2>&1 && pdftotext -layout '" + dir.file("sample.pdf") +
-                            "' '" + dir.file("sample.txt") + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(dir.file("sample.txt"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    const std::string text = test_support::libreoffice_pdf_text(dir.path(), path);
     for (const char* want : {"华丰饲料厂 生产配方单", "肉鸡前期", "玉米", "豆粕", "62.5",
                              "麸皮 <次粉> & \"石粉\"", "第二页"})
         EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;

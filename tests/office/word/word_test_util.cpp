@@ -1,24 +1,8 @@
 #include "word_test_util.h"
 
-#include <fstream>
-#include <random>
-#include <sstream>
-
 #include "platform/office/package.h"
 
 namespace office::word::testing {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("fm_word_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 DocumentModel model_with_tables(const std::vector<std::vector<int>>& tables,
                                 const std::string& title) {
@@ -65,10 +49,8 @@ std::string pack_template(const std::string& name, const std::filesystem::path& 
     Package pkg;
     for (const auto& e : std::filesystem::recursive_directory_iterator(src)) {
         if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        pkg.set_part(std::filesystem::relative(e.path(), src).generic_string(), ss.str());
+        pkg.set_part(std::filesystem::relative(e.path(), src).generic_string(),
+                     test_support::read_file(e.path()));
     }
     const std::string out = (dir / (name + ".dot")).string();
     pkg.save(out);

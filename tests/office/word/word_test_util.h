@@ -5,22 +5,11 @@
 #include <vector>
 
 #include "platform/office/word.h"
+#include "tests/support/temp_dir.h"
 
 namespace office::word::testing {
 
-// A fresh temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // A document whose body is: a title paragraph, then one table per entry of `tables` (each a
 // list of cell counts per row, cells empty), each followed by an empty paragraph.

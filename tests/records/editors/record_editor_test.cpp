@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/headless_services.h"
 #include "records_fixture.h"
+#include "tests/support/libreoffice.h"
 #include "tests/support/temp_dir.h"
 
 namespace app::testing {
@@ -329,10 +329,6 @@ INSTANTIATE_TEST_SUITE_P(Editors, RecordEditorTest, ::testing::Values(kPurchases
 
 class ProductionSaveData : public RecordsFixture {};
 
-bool have_libreoffice() {
-    return std::system("command -v libreoffice >/dev/null 2>&1") == 0;
-}
-
 TEST_F(ProductionSaveData, WritesTheFiveFormatsAndTheOfficeSuiteReadsTheCsv) {
     exec(
         "INSERT INTO prj_make_table (plant_name, prj_name, prj_unit, prj_val, prj_sumval, "
@@ -348,15 +344,10 @@ TEST_F(ProductionSaveData, WritesTheFiveFormatsAndTheOfficeSuiteReadsTheCsv) {
         EXPECT_TRUE(std::filesystem::file_size(dir.file(name)) > 0) << name;
     }
     EXPECT_TRUE(services->boxes.empty());
-    if (!have_libreoffice()) GTEST_SKIP() << "libreoffice is not installed";
-    const std::string cmd = "cd '" + dir.path().string() + "' && HOME='" + dir.file("home") +
-                            "' timeout 120 libreoffice --headless -env:UserInstallation=file://" +
-                            dir.file("profile") +
-                            " --infilter='CSV:44,34,76' --convert-to "
-                            "'txt:Text - txt - csv (StarCalc):9,34,76' --outdir '" +
-                            dir.file("out") + "' '" + dir.file("生产.csv") + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const std::string text = test_support::read_file(dir.file("out/生产.txt"));
+    if (!test_support::on_path("libreoffice")) GTEST_SKIP() << "libreoffice is not installed";
+    const std::string text = test_support::libreoffice_convert(
+        dir.path(), dir.file("生产.csv"), "txt:Text - txt - csv (StarCalc):9,34,76",
+        "CSV:44,34,76");
     for (const char* expected : {"配方名称", "肉鸡前期料", "3531.31", "育肥猪料", "5744.7"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_LT(text.find("肉鸡前期料"), text.find("育肥猪料"));

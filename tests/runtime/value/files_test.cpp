@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/runtime/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ pid_t ended_process() {
 
 class Folder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fm_files_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void touch(const std::string& name) { std::ofstream(dir / name) << std::string(4096, 'x'); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -43,7 +36,8 @@ class Folder : public ::testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir;
+    test_support::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(Folder, ASaveRemovesTheLeftoversOfSavesWhoseProcessEnded) {

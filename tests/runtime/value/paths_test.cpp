@@ -1,10 +1,11 @@
 #include "platform/runtime/paths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,18 +32,16 @@ TEST(Paths, Join) {
 class FindCaseInsensitive : public testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("rt_paths_" + std::to_string(::getpid()) + "_" + "_" +
-                                             std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(root_ / "Shared");
         std::ofstream(root_ / "Shared" / "Mivo13.run") << "x";
         std::ofstream(root_ / "生产配方单报表.dot") << "x";
         std::ofstream(root_ / "Both.txt") << "x";
         std::ofstream(root_ / "both.txt") << "x";
     }
-    void TearDown() override { fs::remove_all(root_); }
     std::string root() const { return root_.string(); }
 
-    fs::path root_;
+    test_support::TempDir temp_;
+    const fs::path& root_ = temp_.path();
 };
 
 TEST_F(FindCaseInsensitive, MatchesEachComponent) {

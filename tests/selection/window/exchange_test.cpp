@@ -2,55 +2,21 @@
 // data files, and printing both grids in one job.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
-#include "platform/grid/engine/print_hook.h"
 #include "selection/w_me_popup_readsave.h"
 #include "selection_fixture.h"
+#include "tests/support/recording_printer.h"
+#include "tests/support/temp_dir.h"
 
 namespace app::testing {
 namespace {
 
-// A printer that records the jobs opened and the grids printed into them.
-struct JobLog {
-    int opened = 0;
-    std::vector<const dw::Grid*> printed;
-    bool closed = false;
-};
-
-class RecordingPrinter : public dw::Printer {
-  public:
-    explicit RecordingPrinter(JobLog& log) : log_(log) {}
-    int print(dw::Grid& grid) override {
-        log_.printed.push_back(&grid);
-        return 1;
-    }
-    long open_job(std::string_view name) override {
-        EXPECT_TRUE(name.empty());
-        ++log_.opened;
-        return 7;
-    }
-    int print_into(long job, dw::Grid& grid) override {
-        EXPECT_EQ(job, 7);
-        log_.printed.push_back(&grid);
-        return 1;
-    }
-    int close_job(long job) override {
-        EXPECT_EQ(job, 7);
-        log_.closed = true;
-        return 1;
-    }
-
-  private:
-    JobLog& log_;
-};
+using test_support::RecordingPrinter;
 
 class ExchangeTest : public SelectionFixture {
   protected:
-    ~ExchangeTest() override { dw::set_printer(nullptr); }
-
     // The popup's next answer: "rb_2" (nutrient table) or "" before "确认"; "退出"; "close".
     void popup_answers(const std::string& how) {
         services->drive_modal([how](rt::Window& win) {
@@ -67,16 +33,9 @@ class ExchangeTest : public SelectionFixture {
         });
     }
 
-    // Files of this test alone: ctest runs the tests of this program in parallel processes.
-    std::string temp_path(const std::string& name) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        return ::testing::TempDir() + info->test_suite_name() + "_" + info->name() + "_" +
-               std::to_string(::getpid()) + "_" + name;
-    }
-
     std::string write_file(const std::string& name, const std::string& content) {
-        const std::string path = temp_path(name);
-        std::ofstream(path, std::ios::binary) << content;
+        const std::string path = dir.file(name);
+        test_support::write_file(path, content);
         return path;
     }
 
@@ -89,6 +48,8 @@ class ExchangeTest : public SelectionFixture {
         }
         return write_file("selection_materials.txt", text);
     }
+
+    test_support::TempDir dir;
 };
 
 TEST_F(ExchangeTest, PopupAnswers) {
@@ -144,7 +105,7 @@ TEST_F(ExchangeTest, SavedataWritesTheChosenGrid) {
     select_material(1, "玉米", 1);
     select_nutrient(9, "蛋氨酸", 2, "Y");
     w_mec* w = open_mec();
-    const std::string path = temp_path("selection_saved.txt");
+    const std::string path = dir.file("selection_saved.txt");
     popup_answers("rb_2");
     services->answer_file_dialog(1, path);
     w->trigger_event("dw_savedata");
@@ -244,18 +205,15 @@ TEST_F(ExchangeTest, CancelledReadStillRefreshesTheTitle) {
 TEST_F(ExchangeTest, PrintsBothGridsInOneJob) {
     for (bool with_nutrients : {true, false}) {
         SCOPED_TRACE(with_nutrients);
-        JobLog log;
-        RecordingPrinter printer(log);
-        dw::set_printer(&printer);
+        RecordingPrinter printer;
         select_material(with_nutrients ? 1 : 2, "玉米", with_nutrients ? 1 : 2);
         if (with_nutrients) select_nutrient(1, "代谢能", 1, "Y");
         w_mec* w = open_mec();
         w->trigger_event("dw_print");
-        EXPECT_EQ(log.opened, 1);
-        EXPECT_EQ(log.printed, (std::vector<const dw::Grid*>{&w->dw_1, &w->dw_2}));
-        EXPECT_TRUE(log.closed);
+        EXPECT_EQ(printer.jobs, std::vector<std::string>{""});
+        EXPECT_EQ(printer.printed, (std::vector<const dw::Grid*>{&w->dw_1, &w->dw_2}));
+        EXPECT_EQ(printer.closed, std::vector<long>{1});
         ctx->runtime.Close(*w);
-        dw::set_printer(nullptr);
         exec("DELETE FROM ec_table");
     }
 }

@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "selection_fixture.h"
+#include "tests/support/recording_frame.h"
 
 namespace app::testing {
 namespace {
 
 class WindowTest : public SelectionFixture {};
 
-// A frame that records the menu fittings it is asked for.
-class RecordingFrame : public sib::Frame {
-  public:
-    rt::Object* MenuID() override { return &menu; }
-    void set_menu_for_sheet(rt::Object* m, int kind) override {
-        kinds.push_back(kind);
-        EXPECT_EQ(m, &menu);
-    }
-    void post_close_asheet() override {}
-    rt::Object menu;
-    std::vector<int> kinds;
-};
+using test_support::RecordingFrame;
 
 TEST_F(WindowTest, PlantWithoutSelectionOpensEmpty) {
     w_mec* w = open_mec();
@@ -146,10 +136,11 @@ TEST_F(WindowTest, ActivationFitsTheFrameMenuForADataEntrySheet) {
     ctx->frame = &frame;
     w_mec* w = open_mec();
     ctx->runtime.process_posted();
-    EXPECT_FALSE(frame.kinds.empty());
-    frame.kinds.clear();
+    EXPECT_FALSE(frame.menus.empty());
+    for (const auto& [menu, kind] : frame.menus) EXPECT_EQ(menu, &frame.menu);
+    frame.menus.clear();
     w->trigger_event("dw_active");  // posts dw_setmenu, which runs when the event has ended
-    EXPECT_EQ(frame.kinds, std::vector<int>{1});
+    EXPECT_EQ(frame.menus, (std::vector<std::pair<rt::Object*, int>>{{&frame.menu, 1}}));
     ctx->frame = nullptr;
 }
 

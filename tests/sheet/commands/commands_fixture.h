@@ -5,9 +5,6 @@
 // a database file of its own so that a second connection can see what is committed. The sheet's
 // dialogs are registered; a report sheet stands in that records what it read when it opened.
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "sheet/w_me_popup_reportwithp.h"
 #include "sheet/w_me_reals_sel_p.h"
 #include "tests/sheet/window/sheet_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace app::testing {
 
@@ -34,12 +32,6 @@ struct ReportSeen {
 class CommandsFixture : public SheetFixture {
   protected:
     CommandsFixture() {
-        static int serial = 0;
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("fm_sheet_commands_" + std::to_string(::getpid()) + "_" +
-                  std::to_string(++serial) + ".db"))
-                    .string();
-        remove_files();
         db::open_database(ctx->sqlca, path_, false);
         w_me_manage::register_class(*ctx);
         w_me_popup_reportwithp::register_class(*ctx);
@@ -59,8 +51,7 @@ class CommandsFixture : public SheetFixture {
     }
     ~CommandsFixture() override {
         ctx->runtime.set_observer(nullptr);
-        ctx.reset();
-        remove_files();
+        ctx.reset();  // the database closes before its folder goes
     }
 
     // The plant: prices per 千克 on the sheet for corn, premix and salt, per 吨 for soybean meal
@@ -160,10 +151,8 @@ class CommandsFixture : public SheetFixture {
     ReportSeen report;
 
   private:
-    void remove_files() {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
-    }
-    std::string path_;
+    test_support::TempDir dir_;
+    const std::string path_ = dir_.file("sheet.db");
 };
 
 }  // namespace app::testing

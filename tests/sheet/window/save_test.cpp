@@ -1,10 +1,8 @@
 // Saving the sheet: prices and unit, the monthly records and the schemes in one transaction,
 // the mode stamped into every scheme, and what a failed or refused save leaves behind.
 
-#include <cstdio>
-#include <fstream>
-
 #include "tests/sheet/window/sheet_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace app::testing {
 namespace {
@@ -194,12 +192,12 @@ TEST_F(SheetSave, RowsReadFromAFileBelongToTheSheetsPlant) {
     standard_plant();
     w_me_manage* w = open_sheet();
     ASSERT_NE(w, nullptr);
-    const std::string path = ::testing::TempDir() + "fm_sheet_rows_other_plant.txt";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << "prj_num\tplant_name\tprj_name\tprj_hname\tprj_unit\tmcode_1\tmcode_4\n"
-            << "7\t别的饲料厂\tsystem\t外来方案\t100\t50\t50\n";
-    }
+    test_support::TempDir dir;
+    const std::string path = dir.file("rows_other_plant.txt");
+    test_support::write_file(
+        path,
+        "prj_num\tplant_name\tprj_name\tprj_hname\tprj_unit\tmcode_1\tmcode_4\n"
+        "7\t别的饲料厂\tsystem\t外来方案\t100\t50\t50\n");
     services->answer_file_dialog(1, path);
     w->trigger_event("dw_readdata");
     ASSERT_EQ(w->dw_1.RowCount(), 2);
@@ -210,7 +208,6 @@ TEST_F(SheetSave, RowsReadFromAFileBelongToTheSheetsPlant) {
                   .at(0)
                   .as_string(),
               kPlant);
-    std::remove(path.c_str());
 }
 
 }  // namespace

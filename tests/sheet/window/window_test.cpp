@@ -1,48 +1,27 @@
 // The sheet window: its controls, the sheet protocol with the frame, the export of ticked
 // schemes, the layout on resize and the column scrolling of both panes.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "platform/grid/engine/print_hook.h"
 #include "platform/siblings/w_def_mec_material.h"
 #include "platform/siblings/w_popup_mc.h"
 #include "tests/sheet/window/sheet_fixture.h"
+#include "tests/support/recording_frame.h"
+#include "tests/support/recording_printer.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/window_layout.h"
 
 namespace app::testing {
 namespace {
 
-class RecordingFrame : public sib::Frame {
-  public:
-    rt::Object* MenuID() override { return &menu; }
-    void set_menu_for_sheet(rt::Object* m, int kind) override { menus.emplace_back(m, kind); }
-    void post_close_asheet() override { ++closes; }
-
-    rt::Object menu;
-    std::vector<std::pair<rt::Object*, int>> menus;
-    int closes = 0;
-};
+using test_support::RecordingFrame;
+using test_support::RecordingPrinter;
 
 class SheetWindow : public SheetFixture {
   protected:
-    std::string temp_file(const std::string& name) {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("fm_sheet_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return (dir / name).string();
-    }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    test_support::TempDir dir;
 };
 
 TEST_F(SheetWindow, ControlsInCreationOrderWithTheirTextsPlacesAndTabOrder) {
@@ -161,13 +140,13 @@ TEST_F(SheetWindow, SavedataExportsTheTickedSchemesOnly) {
     w->dw_1.SetItem(1, "prj_rep7", 1);  // the price row is never exported
     w->dw_1.SetItem(3, "prj_rep7", 1);
     w->dw_1.SetItem(5, "prj_rep7", 1);
-    const std::string path = temp_file("ticked.txt");
+    const std::string path = dir.file("ticked.txt");
     services->answer_file_dialog(1, path);
     w->trigger_event("dw_savedata");
     ASSERT_EQ(w->dw_4.RowCount(), 2);
     EXPECT_EQ(w->dw_4.GetItemString(1, "prj_hname").as_string(), "方案2");
     EXPECT_EQ(w->dw_4.GetItemString(2, "prj_hname").as_string(), "方案4");
-    const std::string text = read(path);
+    const std::string text = test_support::read_file(path);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
     EXPECT_EQ(text.rfind("prj_rep7\tprj_num\t", 0), 0u);
 
@@ -181,30 +160,15 @@ TEST_F(SheetWindow, SavedataExportsTheTickedSchemesOnly) {
     EXPECT_EQ(services->file_dialogs.size(), 1u);
 }
 
-// A printer that records which grids it printed.
-class RecordingPrinter : public dw::Printer {
-  public:
-    int print(dw::Grid& grid) override {
-        printed.push_back(&grid);
-        return 1;
-    }
-    long open_job(std::string_view) override { return -1; }
-    int print_into(long, dw::Grid&) override { return -1; }
-    int close_job(long) override { return -1; }
-
-    std::vector<const dw::Grid*> printed;
-};
-
 TEST_F(SheetWindow, PrintSendsTheSheetGridWithItsPriceRowToThePrinter) {
     standard_plant();
     scheme(1, "方案1", 100, {{1, 10.0}});
     w_me_manage* w = open_sheet();
     ASSERT_NE(w, nullptr);
     RecordingPrinter printer;
-    dw::set_printer(&printer);
     w->trigger_event("dw_print");
-    dw::set_printer(nullptr);
     EXPECT_EQ(printer.printed, std::vector<const dw::Grid*>{&w->dw_1});
+    EXPECT_TRUE(printer.jobs.empty());
     EXPECT_EQ(w->dw_1.Describe("DataWindow.Print.DocumentName"), "mivo50");
 }
 
@@ -213,7 +177,7 @@ TEST_F(SheetWindow, ReaddataAppendsRowsFromAFile) {
     scheme(1, "甲", 100, {{1, 60}});
     w_me_manage* w = open_sheet();
     ASSERT_NE(w, nullptr);
-    const std::string path = temp_file("in.txt");
+    const std::string path = dir.file("in.txt");
     std::ofstream(path) << "prj_num\tprj_hname\tmcode_1\tunknown\n7\t导入\t42.5\tx\n";
     services->answer_file_dialog(1, path);
     w->trigger_event("dw_readdata");

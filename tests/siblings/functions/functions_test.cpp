@@ -4,14 +4,13 @@
 #include "platform/siblings/functions.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/grid/engine/datastore.h"
 #include "tests/support/plant_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace sib {
 namespace {
@@ -164,8 +163,6 @@ TEST_F(WithDatabase, MessageBoxesAndConfirmation) {
 class DataFiles : public WithDatabase {
   protected:
     DataFiles() {
-        dir = std::filesystem::temp_directory_path() / ("fm_sib_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         std::string error;
         EXPECT_EQ(grid.Create(
                       "release 5;\r\ndatawindow(units=0 )\r\ntable( column=(type=long "
@@ -176,14 +173,8 @@ class DataFiles : public WithDatabase {
                   1)
             << error;
     }
-    ~DataFiles() override { std::filesystem::remove_all(dir); }
-    static std::string read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::filesystem::path dir;
+    test_support::TempDir temp;
+    const std::filesystem::path& dir = temp.path();
     dw::DataStore grid;
 };
 
@@ -197,7 +188,8 @@ TEST_F(DataFiles, SaveAndReadBackEveryRow) {
     const auto path = dir / "rows.txt";
     services->answer_file_dialog(1, path.string());
     EXPECT_EQ(dwsaveasdata(*ctx, grid), 1);
-    EXPECT_EQ(read(path), "num\ttxt\tamount\n1\t玉米\\t一级\\\\新\\n\t12.5\n2\t\t\n");
+    EXPECT_EQ(test_support::read_file(path),
+              "num\ttxt\tamount\n1\t玉米\\t一级\\\\新\\n\t12.5\n2\t\t\n");
 
     services->answer_file_dialog(1, path.string());
     EXPECT_EQ(dwreaddata(*ctx, grid), 2);
