@@ -20,6 +20,12 @@ struct Placed {
     int x, y, width, height, tab;
 };
 
+// The geometry of a window or control in layout units: x, y, width, height.
+template <class T>
+std::vector<int> geometry(const T& object) {
+    return {object.X(), object.Y(), object.Width(), object.Height()};
+}
+
 // The window's controls are exactly `want`, in this creation order and with these settings.
 inline void expect_controls(const rt::Window& w, const std::vector<Placed>& want) {
     ASSERT_EQ(w.controls().size(), want.size());
@@ -30,8 +36,8 @@ inline void expect_controls(const rt::Window& w, const std::vector<Placed>& want
         EXPECT_EQ(c.name(), p.name);
         const auto* grid = dynamic_cast<const dw::DataWindow*>(&c);
         EXPECT_EQ(grid != nullptr ? grid->DataObject() : c.Text(), p.text);
-        EXPECT_EQ((std::vector<int>{c.X(), c.Y(), c.Width(), c.Height(), c.tab_order}),
-                  (std::vector<int>{p.x, p.y, p.width, p.height, p.tab}));
+        EXPECT_EQ(geometry(c), (std::vector<int>{p.x, p.y, p.width, p.height}));
+        EXPECT_EQ(c.tab_order, p.tab);
     }
 }
 

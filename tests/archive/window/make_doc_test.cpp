@@ -35,8 +35,7 @@ class MakeDoc : public ArchiveFixture {
 
 TEST_F(MakeDoc, ControlsStandAsTheWindowIsDesigned) {
     EXPECT_EQ(w->Title(), "配方结果建档");
-    EXPECT_EQ((std::vector<int>{w->X(), w->Y(), w->Width(), w->Height()}),
-              (std::vector<int>{4, 6, 2926, 1600}));
+    EXPECT_EQ(test_support::geometry(*w), (std::vector<int>{4, 6, 2926, 1600}));
     EXPECT_EQ(w->back_color(), rt::kColorSilver);
     EXPECT_TRUE(w->resizable && w->min_box && w->max_box && w->control_menu);
     expect_controls(*w, {{"cb_4", "删除配方档案", 106, 1331, 421, 80, 20},

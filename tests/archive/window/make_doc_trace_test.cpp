@@ -51,8 +51,7 @@ class Tracking : public ArchiveFixture {
 
 TEST_F(Tracking, ControlsStandAsTheWindowIsDesigned) {
     EXPECT_EQ(w->Title(), "配方效果追踪");
-    EXPECT_EQ((std::vector<int>{w->X(), w->Y(), w->Width(), w->Height()}),
-              (std::vector<int>{4, 3, 2922, 1600}));
+    EXPECT_EQ(test_support::geometry(*w), (std::vector<int>{4, 3, 2922, 1600}));
     expect_controls(*w, {{"dw_ele", "dw_doc_detail_ele_info", 1415, 1261, 490, 358, 0},
                          {"dw_mat", "dw_doc_detail_mat_info", 1393, 1363, 490, 358, 0},
                          {"cb_4", "退出", 1083, 1347, 245, 93, 40},

@@ -21,8 +21,7 @@ using test_support::RecordingFrame;
 TEST_F(WindowTest, ControlsInCreationOrderWithTheirTextsAndPlaces) {
     w_kc w(*ctx);
     EXPECT_EQ(w.Title(), "原料禽代谢能估测");
-    EXPECT_EQ((std::vector<int>{w.X(), w.Y(), w.Width(), w.Height()}),
-              (std::vector<int>{0, 275, 2911, 1616}));
+    EXPECT_EQ(test_support::geometry(w), (std::vector<int>{0, 275, 2911, 1616}));
     EXPECT_EQ(w.back_color(), rt::kColorSilver);
     EXPECT_TRUE(w.resizable && w.min_box && w.max_box && w.title_bar && w.control_menu);
     expect_controls(w, {{"cb_10", "计算结果存库", 1163, 675, 428, 86, 70},
@@ -213,9 +212,7 @@ TEST_F(WindowTest, ResizeSplitsTheWidthChangeBetweenTheLowerGrids) {
             SCOPED_TRACE(g.control);
             const rt::Control* control = w->control(g.control);
             ASSERT_NE(control, nullptr);
-            EXPECT_EQ(
-                (std::vector<int>{control->X(), control->Y(), control->Width(), control->Height()}),
-                (std::vector<int>{g.x, g.y, g.w, g.h}));
+            EXPECT_EQ(test_support::geometry(*control), (std::vector<int>{g.x, g.y, g.w, g.h}));
         }
         EXPECT_EQ(w->ls_width, width + c.dw);
         EXPECT_EQ(w->ls_height, height + c.dh);

@@ -53,7 +53,7 @@ TEST_F(LayoutTest, ControlsInCreationOrderWithTheirTextsAndPlaces) {
         SCOPED_TRACE(c.cls);
         auto* w = dynamic_cast<Sheet*>(ctx->runtime.open_sheet(c.cls, *frame));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ((std::vector<int>{w->X(), w->Y(), w->Width(), w->Height()}), c.window);
+        EXPECT_EQ(test_support::geometry(*w), c.window);
         EXPECT_EQ(w->back_color(), rt::kColorSilver);
         EXPECT_EQ(w->Icon(), "Mivo2.ico");
         EXPECT_TRUE(w->min_box && w->max_box && w->resizable && w->control_menu);
@@ -129,7 +129,7 @@ TEST_F(LayoutTest, ResizeFollowsTheChangeSinceTheLastAcceptedSize) {
                 const Follows& f = s.follows[i];
                 const rt::Control& c = *w->control(f.control);
                 const std::vector<int>& g = start[i];
-                EXPECT_EQ((std::vector<int>{c.X(), c.Y(), c.Width(), c.Height()}),
+                EXPECT_EQ(test_support::geometry(c),
                           (std::vector<int>{g[0] + (f.moves_right ? step.dx : 0), g[1],
                                             g[2] + (f.widens ? step.dx : 0),
                                             g[3] + (f.heightens ? step.dy : 0)}))

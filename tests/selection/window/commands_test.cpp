@@ -199,9 +199,7 @@ TEST_F(CommandsTest, AddDialogsShowTheirListAboveTheButtons) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(c.dialog->Title(), c.title);
         EXPECT_EQ(c.dialog->window_type, rt::WindowType::Response);
-        EXPECT_EQ(
-            (std::vector<int>{c.dialog->X(), c.dialog->Y(), c.dialog->Width(), c.dialog->Height()}),
-            (std::vector<int>{500, 300, c.width, 1300}));
+        EXPECT_EQ(test_support::geometry(*c.dialog), (std::vector<int>{500, 300, c.width, 1300}));
         expect_controls(*c.dialog, {{"dw_1", "", 37, 32, c.list_width, 1000, 10},
                                     {"cb_1", "确定", c.ok_x, 1070, 300, 93, 20},
                                     {"cb_2", "取消", c.cancel_x, 1070, 300, 93, 30}});

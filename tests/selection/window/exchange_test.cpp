@@ -77,8 +77,7 @@ TEST_F(ExchangeTest, PopupControlsInCreationOrderWithTheirTextsAndPlaces) {
     w_me_popup_readsave p(*ctx);
     EXPECT_EQ(p.Title(), "输入输出设置");
     EXPECT_EQ(p.window_type, rt::WindowType::Response);
-    EXPECT_EQ((std::vector<int>{p.X(), p.Y(), p.Width(), p.Height()}),
-              (std::vector<int>{814, 613, 1367, 813}));
+    EXPECT_EQ(test_support::geometry(p), (std::vector<int>{814, 613, 1367, 813}));
     EXPECT_EQ(p.back_color(), 12632256);
     expect_controls(p, {{"cb_2", "退出", 1006, 309, 247, 109, 3},
                         {"cb_1", "确认", 1006, 117, 247, 109, 20},

@@ -28,8 +28,7 @@ TEST_F(WindowTest, PlantWithoutSelectionOpensEmpty) {
 TEST_F(WindowTest, ControlsInCreationOrderWithTheirTextsAndPlaces) {
     w_mec w(*ctx);
     EXPECT_EQ(w.Title(), "原料、营养素选定");
-    EXPECT_EQ((std::vector<int>{w.X(), w.Y(), w.Width(), w.Height()}),
-              (std::vector<int>{0, 278, 2889, 1642}));
+    EXPECT_EQ(test_support::geometry(w), (std::vector<int>{0, 278, 2889, 1642}));
     EXPECT_EQ(w.back_color(), 12632256);
     expect_controls(w, {{"dw_3", "dw_ec_all", 99, 720, 695, 806, 90},
                         {"cb_6", "删除原料", 662, 1376, 355, 93, 40},

@@ -173,8 +173,7 @@ TEST_F(CommandsFixture, ImportDialogControls) {
     EXPECT_EQ(d.window_type, rt::WindowType::Response);
     EXPECT_FALSE(d.min_box || d.max_box || d.resizable);
     EXPECT_EQ(d.Icon(), "Mivo2.ico");
-    EXPECT_EQ((std::vector<int>{d.X(), d.Y(), d.Width(), d.Height()}),
-              (std::vector<int>{293, 288, 2154, 1206}));
+    EXPECT_EQ(test_support::geometry(d), (std::vector<int>{293, 288, 2154, 1206}));
     EXPECT_EQ(d.back_color(), 12632256);
     test_support::expect_controls(
         d, {{"dw_2", "dw_me_popup_rprj", 1386, 688, 490, 358, 21},

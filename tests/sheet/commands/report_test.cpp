@@ -468,8 +468,7 @@ TEST_F(CommandsFixture, PricePopupControls) {
     w_me_popup_reportwithp p(*ctx);
     EXPECT_EQ(p.Title(), "报表设置");
     EXPECT_EQ(p.window_type, rt::WindowType::Response);
-    EXPECT_EQ((std::vector<int>{p.X(), p.Y(), p.Width(), p.Height()}),
-              (std::vector<int>{812, 611, 1368, 813}));
+    EXPECT_EQ(test_support::geometry(p), (std::vector<int>{812, 611, 1368, 813}));
     EXPECT_EQ(p.back_color(), 12632256);
     test_support::expect_controls(p, {{"cb_2", "退出", 1002, 307, 245, 90, 3},
                                       {"cb_1", "确认", 1002, 118, 245, 90, 20},
@@ -506,7 +505,7 @@ TEST_F(ReportCommand, TheReportSheetOpensLayeredInTheFrame) {
     EXPECT_EQ(r->parent_window(), frame);
     EXPECT_TRUE(frame->mainclose);
     for (rt::Window* s : {r, static_cast<rt::Window*>(w)}) {
-        EXPECT_EQ((std::vector<int>{s->X(), s->Y(), s->Width(), s->Height()}),
+        EXPECT_EQ(test_support::geometry(*s),
                   (std::vector<int>{0, 0, frame->WorkSpaceWidth(), frame->WorkSpaceHeight()}));
     }
     EXPECT_EQ(report.selnum, 2);

@@ -27,8 +27,7 @@ class SheetWindow : public SheetFixture {
 TEST_F(SheetWindow, ControlsInCreationOrderWithTheirTextsPlacesAndTabOrder) {
     w_me_manage w(*ctx);
     EXPECT_EQ(w.Title(), "配方生产单操作与管理");
-    EXPECT_EQ((std::vector<int>{w.X(), w.Y(), w.Width(), w.Height()}),
-              (std::vector<int>{0, 278, 2889, 1635}));
+    EXPECT_EQ(test_support::geometry(w), (std::vector<int>{0, 278, 2889, 1635}));
     EXPECT_EQ(w.back_color(), 12632256);
     // Tab order 0: the control never takes the focus.
     test_support::expect_controls(w, {{"dw_4", "", 1412, 0, 1328, 362, 20},
