@@ -5,28 +5,30 @@
 
 #include "platform/grid/syntax/definition.h"
 #include "platform/grid/syntax/properties.h"
-#include "tests/grid/syntax/fixtures.h"
+#include "sheet/sheet_syntax.h"
 
 namespace {
 
 std::string full_sheet() {
-    std::vector<fixtures::Material> mats;
-    std::vector<fixtures::Nutrient> eles;
+    std::vector<app::SheetMaterial> mats;
+    std::vector<app::SheetNutrient> eles;
     for (int i = 1; i <= 80; ++i) {
-        mats.push_back({i, i <= 60 ? 1 : 2, i % 5, "原料" + std::to_string(i)});
-        eles.push_back({i, i % 4, "营养素" + std::to_string(i)});
+        mats.push_back({i, i <= 60 ? 1 : 2, "原料" + std::to_string(i), rt::Value(i % 5)});
+        eles.push_back({i, "营养素" + std::to_string(i), rt::Value(i % 4)});
     }
-    return fixtures::sheet_definition(mats, eles);
+    return app::build_sheet_syntax(mats, eles).text;
 }
 
 std::string full_calculator() {
-    std::vector<fixtures::CalcNutrient> eles;
+    std::vector<app::CalculatorNutrient> eles;
     for (int i = 1; i <= 80; ++i) {
-        bool stored = i % 10 != 0;
-        eles.push_back({"营养素" + std::to_string(i), "ele_" + std::to_string(i), stored, true,
-                        i % 4, stored ? "" : "ele_1 + ele_2"});
+        const bool stored = i % 10 != 0;
+        eles.push_back({i, "营养素" + std::to_string(i), "ele_" + std::to_string(i), "Y",
+                        rt::Value(i % 4), stored ? "L" : "C", stored ? "" : "{E1}+{E2}"});
     }
-    return fixtures::calculator_definition(eles);
+    return app::build_calculator_syntax(
+               eles, [](int, const std::string&) { return std::string("ele_1 + ele_2"); })
+        .text;
 }
 
 void BM_ParseSheet80x80(benchmark::State& state) {

@@ -1,28 +1,39 @@
-// The definitions the sheet, the calculator and the scheme material grid generate at run time:
-// they must parse, keep every column, number, name, expression and position, print back to an
-// equal definition, and retrieve with SQL the database accepts.
+// The definitions the sheet, the calculator and the scheme material grid generate at run time,
+// as their own tests keep them in golden files: they must parse, keep every column, number,
+// name, expression and position, print back to an equal definition, and retrieve with SQL the
+// database accepts.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/db/open_database.h"
 #include "platform/grid/syntax/definition.h"
 #include "platform/grid/syntax/properties.h"
-#include "tests/grid/syntax/fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using fixtures::CalcNutrient;
-using fixtures::Material;
-using fixtures::Nutrient;
-using fixtures::SchemeNutrient;
+namespace fs = std::filesystem;
 
-// Classes 1, 1, 2 with two nutrients; the nutrient with slot 17 comes first.
-const std::vector<Material> kMaterials = {{1, 1, 2, "玉米"}, {4, 1, 3, "豆粕"}, {2, 2, 0, "石粉"}};
-const std::vector<Nutrient> kNutrients = {{17, 2, "粗蛋白"}, {3, 3, "钙"}};
+const fs::path kSheetGolden = fs::path(FM_SOURCE_DIR) / "tests/sheet/syntax/data";
+const fs::path kSchemeGolden = fs::path(FM_SOURCE_DIR) / "tests/runs/syntax/data";
 
-dw::Definition sheet() {
-    return dw::parse_definition(fixtures::sheet_definition(kMaterials, kNutrients));
+// A golden file of the generators' tests.
+std::string golden(const fs::path& file) {
+    const std::string text = test_support::read_file(file);
+    EXPECT_FALSE(text.empty()) << "missing golden file " << file;
+    return text;
 }
+
+dw::Definition parsed(const fs::path& file) { return dw::parse_definition(golden(file)); }
+
+// Raw materials 玉米 (slot 1) and 豆粕 (slot 4) of class 1, 预混料 (slot 2) of class 2 with three
+// decimals; the nutrients 代谢能 (slot 1) and 粗蛋白 (slot 17).
+dw::Definition sheet() { return parsed(kSheetGolden / "sheet_bulk_bulk_minor.grid"); }
 
 TEST(SheetDefinition, ColumnsInTableOrderWithTheirFlags) {
     dw::Definition d = sheet();
@@ -30,7 +41,7 @@ TEST(SheetDefinition, ColumnsInTableOrderWithTheirFlags) {
     const char* names[] = {"prj_rep7",  "prj_num",  "prj_name", "plant_name",
                            "prj_hname", "prj_unit", "prj_cost", "prj_make",
                            "prj_qita",  "prj_sell", "prj_rep1", "mcode_1",
-                           "mcode_4",   "mcode_2",  "ename_17", "ename_3"};
+                           "mcode_4",   "mcode_2",  "ename_1",  "ename_17"};
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(names[i]);
         const dw::Column* c = d.column(i + 1);
@@ -57,7 +68,7 @@ TEST(SheetDefinition, ColumnsInTableOrderWithTheirFlags) {
     EXPECT_EQ(d.column("prj_unit")->type.kind, dw::ColumnType::Kind::Decimal);
     EXPECT_EQ(d.column("prj_unit")->type.size, 4);
     EXPECT_EQ(d.column("mcode_4")->validation, " real(gettext()) >=0");
-    EXPECT_EQ(d.column("ename_3")->initial, "0");
+    EXPECT_EQ(d.column("ename_17")->initial, "0");
 }
 
 TEST(SheetDefinition, RetrieveAndUpdateProperties) {
@@ -76,7 +87,7 @@ TEST(SheetDefinition, RetrieveAndUpdateProperties) {
     EXPECT_EQ(d.band("summary")->props.get("height"), "1");
 }
 
-// The worked example: classes 1, 1, 2 and two nutrients.
+// Classes 1, 1, 2 and two nutrients.
 TEST(SheetDefinition, WorkedExamplePositionsReadBackThroughDescribe) {
     dw::Definition d = sheet();
     struct Case {
@@ -86,17 +97,17 @@ TEST(SheetDefinition, WorkedExamplePositionsReadBackThroughDescribe) {
     const Case cases[] = {
         {"mcode_1", "5139"},    {"mcode_4", "5559"},   {"prj_sustr1", "5979"},
         {"prj_dzlpbh", "5979"}, {"mcode_2", "6419"},   {"prj_sustr2", "6839"},
-        {"prj_sustr", "7279"},  {"prj_pbh", "7279"},   {"ename_17", "7699"},
-        {"ename_3", "8119"},    {"ename_1_t", "7699"}, {"ename_2_t", "8119"},
+        {"prj_sustr", "7279"},  {"prj_pbh", "7279"},   {"ename_1", "7699"},
+        {"ename_17", "8119"},   {"ename_1_t", "7699"}, {"ename_2_t", "8119"},
         {"mcode_4_t", "5559"},  {"prj_cost", "2122"},  {"prj_rep7", "10"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dw::Describe(d, std::string(c.object) + ".X"), c.x) << c.object;
     }
     EXPECT_EQ(dw::Describe(d, "#12.name"), "mcode_1");
-    EXPECT_EQ(dw::Describe(d, "#15.name"), "ename_17");
-    EXPECT_EQ(dw::Describe(d, "ename_3.id"), "16");
-    EXPECT_EQ(dw::Describe(d, "ename_2_t.text"), "钙");
+    EXPECT_EQ(dw::Describe(d, "#15.name"), "ename_1");
+    EXPECT_EQ(dw::Describe(d, "ename_17.id"), "16");
+    EXPECT_EQ(dw::Describe(d, "ename_2_t.text"), "粗蛋白");
     EXPECT_EQ(dw::Describe(d, "prj_sustr1.expression"), "mcode_1+ mcode_4");
     EXPECT_EQ(dw::Describe(d, "prj_sustr2.expression"), "mcode_2");
     EXPECT_EQ(dw::Describe(d, "prj_sustr.expression"), "mcode_1+ mcode_4+mcode_2");
@@ -107,7 +118,7 @@ TEST(SheetDefinition, WorkedExamplePositionsReadBackThroughDescribe) {
 
 TEST(SheetDefinition, ExpressionValuedPropertiesKeepDefaultAndExpression) {
     dw::Definition d = sheet();
-    const dw::Element* m = d.object("mcode_4");
+    const dw::Element* m = d.object("mcode_2");
     ASSERT_NE(m, nullptr);
     const dw::PropertyValue* fmt = m->props.find("format");
     ASSERT_NE(fmt, nullptr);
@@ -125,31 +136,29 @@ TEST(SheetDefinition, ExpressionValuedPropertiesKeepDefaultAndExpression) {
 }
 
 TEST(SheetDefinition, EmptySelectionStillHasTheThreeSums) {
-    dw::Definition d = dw::parse_definition(fixtures::sheet_definition({}, {}));
+    dw::Definition d = parsed(kSheetGolden / "sheet_empty.grid");
     EXPECT_EQ(d.table.columns.size(), 11u);
     EXPECT_EQ(dw::Describe(d, "prj_sustr1.x prj_sustr2.x prj_sustr.x"), "5139\n5579\n6019");
     EXPECT_EQ(dw::Describe(d, "prj_sustr.expression"), "");
 }
 
-const std::vector<CalcNutrient> kCalcNutrients = {
-    {"粗蛋白", "ele_1", true, true, 2, ""},
-    {"赖氨酸", "ele_2", true, false, 3, ""},
-    {"总和", "ele_sum", false, true, 1, "ele_1 + ele_2"},
-};
+// Stored 代谢能 (ele_1, shown), 胱氨酸 (ele_10, kept) and 蛋氨酸 (ele_9, shown), computed 钙磷比
+// (kept) and 蛋+胱氨酸 (shown, ele_9 + ele_10).
+dw::Definition calculator() { return parsed(kSheetGolden / "calculator_mixed.grid"); }
 
 TEST(CalculatorDefinition, ColumnsFooterSumsAndPositions) {
-    dw::Definition d = dw::parse_definition(fixtures::calculator_definition(kCalcNutrients));
-    ASSERT_EQ(d.table.columns.size(), 17u);
+    dw::Definition d = calculator();
+    ASSERT_EQ(d.table.columns.size(), 18u);
     EXPECT_EQ(d.column(14)->name, "mc_table_material_sort");
     EXPECT_FALSE(d.column(14)->updatable);
     EXPECT_EQ(d.column(12)->validation, " real(gettext()) >=0 and real(gettext()) <= 100");
     EXPECT_EQ(d.column(6)->initial, "能量");
-    EXPECT_EQ(dw::Describe(d, "ele_1.id ele_2.id ele_2.x"), "16\n17\n!");
-    EXPECT_EQ(dw::Describe(d, "smp_1.x smp_2.x smp_2.width m2074.text m2770.text"),
-              "2074\n2770\n439\n粗蛋白\n总和");
+    EXPECT_EQ(dw::Describe(d, "ele_1.id ele_10.id ele_10.x"), "16\n17\n!");
+    EXPECT_EQ(dw::Describe(d, "smp_1.x smp_2.x smp_2.width m2074.text m3118.text"),
+              "2074\n3118\n439\n代谢能\n蛋+胱氨酸");
     EXPECT_EQ(dw::Describe(d, "smp_2.expression"),
-              "sum(   (( ele_1 + ele_2)  *  material_table_material_hper  / 100.0)   for all )");
-    EXPECT_EQ(dw::Describe(d, "smp_3.x"), "!");
+              "sum(   (( ele_9 + ele_10)  *  material_table_material_hper  / 100.0)   for all )");
+    EXPECT_EQ(dw::Describe(d, "smp_4.x"), "!");
     EXPECT_EQ(d.object("smp")->band(), "footer");
     EXPECT_EQ(d.band("footer")->props.get("height"), "100");
     EXPECT_EQ(d.settings.get("grid.lines"), "2");
@@ -160,12 +169,12 @@ TEST(CalculatorDefinition, ColumnsFooterSumsAndPositions) {
 }
 
 TEST(CalculatorDefinition, QueryDescriptionBecomesJoinedSql) {
-    dw::Definition d = dw::parse_definition(fixtures::calculator_definition(kCalcNutrients));
+    dw::Definition d = calculator();
     std::string sql = d.select_sql();
     EXPECT_EQ(sql.rfind("SELECT material_table.material_code, material_table.material_name, ", 0),
               0u)
         << sql;
-    EXPECT_NE(sql.find("mc_table.material_dec, material_table.ele_1, material_table.ele_2 FROM "
+    EXPECT_NE(sql.find("mc_table.material_dec, ele_1, ele_10, ele_9 FROM "
                        "material_table, mc_table WHERE mc_table.material_code = "
                        "material_table.material_code AND mc_table.plant_name = "
                        "material_table.plant_name AND mc_table.prj_name = material_table.prj_name "
@@ -180,11 +189,9 @@ TEST(CalculatorDefinition, QueryDescriptionBecomesJoinedSql) {
     EXPECT_EQ(d.table.arguments[2], (dw::Argument{"mmonth", "number"}));
 }
 
-const std::vector<SchemeNutrient> kSchemeNutrients = {
-    {"粗蛋白", "ele_1", 2}, {"钙\"~磷", "ele_5", 0}, {"赖氨酸", "ele_9", 3}};
-
-TEST(SchemeMaterialDefinition, GluedTokensNestedEscapesAndPositions) {
-    dw::Definition d = dw::parse_definition(fixtures::scheme_material_definition(kSchemeNutrients));
+// 代谢能 (ele_1, two decimals), 钙 (ele_5, none), 总磷 (ele_6, three).
+TEST(SchemeMaterialDefinition, GluedTokensAndPositions) {
+    dw::Definition d = parsed(kSchemeGolden / "three_nutrients.grid");
     ASSERT_EQ(d.table.columns.size(), 15u);
     EXPECT_EQ(d.table.columns[12].name, "ele_1");
     EXPECT_EQ(d.table.columns[13].initial, "0");  // dbname="..."initial="0" glued
@@ -195,36 +202,65 @@ TEST(SchemeMaterialDefinition, GluedTokensNestedEscapesAndPositions) {
     EXPECT_EQ(e5->props.get("tabsequence"), "14");
     EXPECT_EQ(e5->props.get("border"), "5");
     EXPECT_EQ(e5->props.get("format"), "0.");
-    EXPECT_EQ(dw::Describe(d, "m1637.x m1985.x m2333.x ele_9.id ele_9.format m1985.text"),
-              "1637\n1985\n2333\n15\n0.000\n钙\"~磷");
+    EXPECT_EQ(dw::Describe(d, "m1637.x m1985.x m2333.x ele_6.id ele_6.format m1985.text"),
+              "1637\n1985\n2333\n15\n0.000\n钙");
     EXPECT_EQ(dw::Describe(d, "material_price_t.x material_price.x tcomputed_price.y"),
               "1002\n1102\n1");
     EXPECT_EQ(d.select_sql(),
               "SELECT material_code, material_name, plant_name, prj_name, fmaker_name, "
               "material_type, material_unit, material_dec, material_month, material_per, "
-              "material_sort, material_price, ele_1, ele_5, ele_9 FROM material_table WHERE "
+              "material_sort, material_price, ele_1, ele_5, ele_6 FROM material_table WHERE "
               "\"material_table\".\"plant_name\" = :pname and \"material_table\".\"prj_name\" = "
               ":prjname and :mmonth >= 0");
     ASSERT_EQ(d.table.arguments.size(), 3u);
     EXPECT_EQ(d.table.arguments[1], (dw::Argument{"prjname", "string"}));
 }
 
+TEST(SchemeMaterialDefinition, NestedEscapesInANutrientName) {
+    dw::Definition d = parsed(kSchemeGolden / "escaped_names.grid");
+    EXPECT_EQ(dw::Describe(d, "m1637.text"), "蛋\"胱~氨酸");
+}
+
 TEST(SchemeMaterialDefinition, NoNutrients) {
-    dw::Definition d = dw::parse_definition(fixtures::scheme_material_definition({}));
+    dw::Definition d = parsed(kSchemeGolden / "no_nutrients.grid");
     EXPECT_EQ(d.table.columns.size(), 12u);
     EXPECT_EQ(d.objects.size(), 10u);
     EXPECT_NE(d.select_sql().find("material_price FROM material_table WHERE"), std::string::npos);
 }
 
+// Every golden file of the generators, with the arguments its retrieve takes.
+struct GoldenCase {
+    fs::path file;
+    db::Params params;
+};
+
+std::vector<GoldenCase> golden_files() {
+    std::vector<GoldenCase> out;
+    for (const fs::path& folder : {kSheetGolden, kSchemeGolden}) {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().extension() == ".grid") files.push_back(e.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            const std::string name = f.filename().string();
+            db::Params params = {{"pname", rt::Value("p")}};
+            if (name.rfind("sheet_", 0) != 0) {
+                params.push_back({"prjname", rt::Value("system")});
+                params.push_back({"mmonth", rt::Value(1)});
+            }
+            out.push_back({f, params});
+        }
+    }
+    return out;
+}
+
 TEST(GeneratedDefinitions, PrintAndParseAgainGiveAnEqualDefinition) {
-    const std::string texts[] = {
-        fixtures::sheet_definition(kMaterials, kNutrients),
-        fixtures::sheet_definition({}, {}),
-        fixtures::calculator_definition(kCalcNutrients),
-        fixtures::scheme_material_definition(kSchemeNutrients),
-    };
-    for (const std::string& text : texts) {
-        dw::Definition d = dw::parse_definition(text);
+    const std::vector<GoldenCase> cases = golden_files();
+    EXPECT_GE(cases.size(), 10u);
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        dw::Definition d = parsed(c.file);
         std::string printed = dw::print_definition(d);
         dw::Definition again = dw::parse_definition(printed);
         EXPECT_EQ(again, d) << printed;
@@ -237,19 +273,9 @@ TEST(GeneratedDefinitions, PrintAndParseAgainGiveAnEqualDefinition) {
 TEST(GeneratedDefinitions, SqlRunsAgainstTheSchema) {
     db::Transaction sqlca;
     db::open_database(sqlca, ":memory:", false);
-    struct Case {
-        std::string text;
-        db::Params params;
-    };
-    const Case cases[] = {
-        {fixtures::sheet_definition(kMaterials, kNutrients), {{"pname", rt::Value("p")}}},
-        {fixtures::calculator_definition(kCalcNutrients),
-         {{"pname", rt::Value("p")}, {"prjname", rt::Value("system")}, {"mmonth", rt::Value(1)}}},
-        {fixtures::scheme_material_definition(kSchemeNutrients),
-         {{"pname", rt::Value("p")}, {"prjname", rt::Value("s")}, {"mmonth", rt::Value(0)}}},
-    };
-    for (const Case& c : cases) {
-        dw::Definition d = dw::parse_definition(c.text);
+    for (const GoldenCase& c : golden_files()) {
+        SCOPED_TRACE(c.file.filename().string());
+        dw::Definition d = parsed(c.file);
         db::ResultSet rs;
         std::string sql = d.select_sql();
         EXPECT_EQ(sqlca.query(sql, c.params, rs), 0) << sql << "\n" << sqlca.SQLErrText;
