@@ -10,7 +10,6 @@
 #include "platform/siblings/w_date_define.h"
 #include "platform/siblings/w_date_define_3.h"
 #include "platform/siblings/w_fm_tv.h"
-#include "platform/siblings/w_popup_mc.h"
 #include "platform/siblings/w_popup_printallpages.h"
 #include "platform/siblings/w_prjver_select.h"
 #include "platform/siblings/w_random_tv.h"
@@ -37,7 +36,6 @@ void register_window_classes(sib::Context& ctx) {
     app::w_me_popup_reportwithp::register_class(ctx);
     app::w_me_reals_sel_p::register_class(ctx);
     app::w_me_prj_thereport::register_class(ctx);
-    sib::register_column_locators(ctx);
     app::w_mec::register_class(ctx);
     app::w_me_popup_readsave::register_class(ctx);
     app::w_make_doc::register_class(ctx);

@@ -127,7 +127,6 @@ class StyleSheet {
     // The palette colour index (1..56) of a solid fill, nullopt for none or another colour.
     std::optional<int> fill_color_index(int xf) const;
     std::string font_name(int xf) const;
-    double font_size(int xf) const;
     bool font_bold(int xf) const;
 
   private:

@@ -218,12 +218,6 @@ std::string StyleSheet::font_name(int xf) const {
     return f.child("name").attribute("val").value();
 }
 
-double StyleSheet::font_size(int xf) const {
-    pugi::xml_node f = nth_child(doc_->child("styleSheet").child("fonts"), "font",
-                                 format(xf).attribute("fontId").as_int(0));
-    return f.child("sz").attribute("val").as_double(0);
-}
-
 bool StyleSheet::font_bold(int xf) const {
     pugi::xml_node f = nth_child(doc_->child("styleSheet").child("fonts"), "font",
                                  format(xf).attribute("fontId").as_int(0));

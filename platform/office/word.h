@@ -210,10 +210,8 @@ class Selection {
     Kind kind() const;
     const Position& anchor() const { return anchor_; }
     const Position& active() const { return active_; }
-    // Cell selection: the table's body index and the (row, cell) pairs in reading order.
-    std::size_t cells_block() const { return cells_block_; }
+    // Cell selection: the (row, cell) pairs in reading order.
     const std::vector<std::pair<int, int>>& cells() const { return cells_; }
-    const RunFormat& typing_format() const { return typing_; }
     // The selected text ("" for a caret; cell texts joined by '\t' for cells).
     std::string text() const;
     // Puts a caret at a place (used by documents when they change under the selection).

@@ -128,12 +128,6 @@ std::string Cell::text() const {
     return t;
 }
 
-std::size_t Table::cell_count() const {
-    std::size_t n = 0;
-    for (const Row& r : rows) n += r.cells.size();
-    return n;
-}
-
 Paragraph DocumentModel::new_paragraph(Alignment alignment, RunFormat mark) {
     Paragraph p;
     p.id = next_id++;

@@ -90,8 +90,6 @@ struct Row {
 
 struct Table {
     std::vector<Row> rows;  // never empty
-    // Cells in the order cell moves pass them (along each row, then the next row).
-    std::size_t cell_count() const;
 };
 
 using Block = std::variant<Paragraph, Table>;

@@ -148,8 +148,6 @@ class Runtime {
 
     // Events posted and not run yet.
     std::size_t pending_events() const { return queue_.size(); }
-    // Number of events running now (nested trigger_event calls count each).
-    int event_depth() const { return depth_; }
 
   private:
     struct Posted {

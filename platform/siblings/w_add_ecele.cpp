@@ -28,11 +28,6 @@ column(band=detail id=6 alignment="2" tabsequence=0 border="5" color="0" x="915"
 
 }  // namespace
 
-void w_add_ecele::register_class(Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_add_ecele>(ctx); });
-}
-
 w_add_ecele::w_add_ecele(Context& ctx)
     : AddDialog(ctx, class_name, "增加营养素", 1300, kListColumns, kListObjects,
                 open_selection_target) {}

@@ -19,7 +19,6 @@ namespace sib {
 class w_add_ecele : public AddDialog<SelectionTarget> {
   public:
     static constexpr std::string_view class_name = "w_add_ecele";
-    static void register_class(Context& ctx);
 
     explicit w_add_ecele(Context& ctx);
 

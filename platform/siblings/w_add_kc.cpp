@@ -43,11 +43,6 @@ EstimationTarget* open_estimation_target(Context& ctx) {
     return dynamic_cast<EstimationTarget*>(ctx.runtime.global_reference("w_kc"));
 }
 
-void w_add_kc::register_class(Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_add_kc>(ctx); });
-}
-
 w_add_kc::w_add_kc(Context& ctx)
     : AddDialog(ctx, class_name, "增加估测原料", 1700, kListColumns, kListObjects,
                 open_estimation_target) {}

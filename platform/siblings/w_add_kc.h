@@ -38,7 +38,6 @@ EstimationTarget* open_estimation_target(Context& ctx);
 class w_add_kc : public AddDialog<EstimationTarget> {
   public:
     static constexpr std::string_view class_name = "w_add_kc";
-    static void register_class(Context& ctx);
 
     explicit w_add_kc(Context& ctx);
 

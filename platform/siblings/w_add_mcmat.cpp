@@ -95,11 +95,6 @@ bool add_dialog_ticked(dw::DataWindow& list, long row) {
     return !sel.is_null() && sel.as_long() == 1;
 }
 
-void w_add_mcmat::register_class(Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_add_mcmat>(ctx); });
-}
-
 w_add_mcmat::w_add_mcmat(Context& ctx)
     : AddDialog(ctx, class_name, "增加原料", 1700, kListColumns, kListObjects,
                 open_selection_target) {}

@@ -123,7 +123,6 @@ void add_dialog_codes(dw::DataWindow& grid, std::string_view column, std::set<in
 class w_add_mcmat : public AddDialog<SelectionTarget> {
   public:
     static constexpr std::string_view class_name = "w_add_mcmat";
-    static void register_class(Context& ctx);
 
     explicit w_add_mcmat(Context& ctx);
 

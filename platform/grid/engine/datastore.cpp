@@ -641,10 +641,6 @@ rt::Value Grid::GetItemNumber(long row, int column, Buffer b, bool original) con
     return as_number(GetItem(row, column, b, original), std::to_string(column));
 }
 
-rt::Value Grid::item_decimal(long row, std::string_view column, Buffer b, bool original) const {
-    return GetItemNumber(row, column, b, original);
-}
-
 rt::Value Grid::GetItemString(long row, std::string_view column, Buffer b, bool original) const {
     return as_text(GetItem(row, column, b, original), column);
 }

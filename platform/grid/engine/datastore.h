@@ -139,8 +139,6 @@ class Grid {
                             bool original = false) const;
     rt::Value GetItemNumber(long row, int column, Buffer b = Buffer::Primary,
                             bool original = false) const;
-    rt::Value item_decimal(long row, std::string_view column, Buffer b = Buffer::Primary,
-                             bool original = false) const;
     rt::Value GetItemString(long row, std::string_view column, Buffer b = Buffer::Primary,
                             bool original = false) const;
     rt::Value GetItemString(long row, int column, Buffer b = Buffer::Primary,
@@ -214,7 +212,6 @@ class Grid {
     // A crosstab definition (crosstab.h): the grid shows the pivoted result, rebuilt by every
     // Retrieve; Describe and Modify act on the result, and changes to its row-key columns,
     // texts and settings are kept when the next Retrieve rebuilds it.
-    bool is_crosstab() const { return crosstab_ != nullptr; }
     // The column-key values of the last Retrieve, one per value column, ascending.
     std::vector<rt::Value> crosstab_column_values() const;
     // The pages the renderer laid out (report_pages.h); null: every row on page 1 of 1.
@@ -252,7 +249,6 @@ class Grid {
     // value).
     void own_message(std::string_view title, std::string_view text) const;
 
-    enum class Cause { User, Script };
     enum class EditOutcome { Accepted, Rejected, RejectedMayMove };
     // Checks and stores the pending edit (rules 1 to 3 of events.h).
     EditOutcome accept_pending();
@@ -298,8 +294,6 @@ class Grid {
                          long row);
     void apply_filter();
     void apply_sort();
-    std::string sort_spec() const;
-    std::string filter_spec() const;
 
     std::unique_ptr<Definition> def_;
     std::vector<ColumnSpec> cols_;

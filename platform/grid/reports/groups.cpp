@@ -35,11 +35,6 @@ bool yes(std::string_view v) {
     return iequals(v, "yes") || iequals(v, "true") || v == "1";
 }
 
-bool is_band_of(std::string_view band, std::string_view kind, int level) {
-    std::string want = std::string(kind) + "." + std::to_string(level);
-    return iequals(band, want);
-}
-
 }  // namespace
 
 std::vector<GroupLevel> group_levels(const Definition& d) {
@@ -61,14 +56,6 @@ std::vector<GroupLevel> group_levels(const Definition& d) {
     std::stable_sort(out.begin(), out.end(),
                      [](const GroupLevel& a, const GroupLevel& b) { return a.level < b.level; });
     return out;
-}
-
-bool is_group_header_band(std::string_view band, int level) {
-    return is_band_of(band, "header", level);
-}
-
-bool is_group_trailer_band(std::string_view band, int level) {
-    return is_band_of(band, "trailer", level);
 }
 
 namespace {

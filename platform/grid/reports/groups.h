@@ -38,8 +38,6 @@ std::vector<GroupLevel> group_levels(const Definition& d);
 std::vector<std::string> list_items(std::string_view list);
 
 // True for a band name of a group band of level `level`: "header.1", "trailer.1" (any case).
-bool is_group_header_band(std::string_view band, int level);
-bool is_group_trailer_band(std::string_view band, int level);
 
 // The row ranges of each group level, given per row the values of every level's `by` items
 // one after the other (keys[row - 1]: the items of level 1, then those of level 2, ...) and the

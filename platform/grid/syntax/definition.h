@@ -86,10 +86,6 @@ struct ColumnType {
     std::string text;  // as written, lower case ("char(30)")
 
     static ColumnType parse(std::string_view text);
-    bool is_numeric() const {
-        return kind == Kind::Long || kind == Kind::Decimal || kind == Kind::Number ||
-               kind == Kind::Real;
-    }
     bool operator==(const ColumnType&) const = default;
 };
 
