@@ -71,12 +71,6 @@ class FakeTable : public NameResolver, public EvalContext {
         computes_->aggregates().invalidate(c, row);
     }
     ComputeSet& computes() { return *computes_; }
-    // Adds a compute and compiles the set; the error's message, empty on success.
-    std::string add_compute(std::string name, std::string expression) {
-        computes_->add(std::move(name), std::move(expression));
-        auto e = computes_->compile_all();
-        return e ? e->message() : std::string();
-    }
     rt::Value compute(std::string_view name, int64_t row = 1) const {
         return compute_value(*computes_->find(name), row);
     }
