@@ -1,5 +1,7 @@
 #include "common/sheet.h"
 
+#include <cmath>
+
 #include "platform/siblings/functions.h"
 
 namespace app {
@@ -40,6 +42,10 @@ std::optional<Sheet::SizeChange> Sheet::accept_resize(long sizetype, long newwid
     ls_width = newwidth;
     ls_height = newheight;
     return change;
+}
+
+int Sheet::plus_half(int value, long change) {
+    return static_cast<int>(std::trunc(value + static_cast<double>(change) * 0.5));
 }
 
 }  // namespace app

@@ -56,6 +56,10 @@ class Sheet : public rt::Window {
     // protocol's least size), else the change since the remembered size, which then becomes
     // (newwidth, newheight).
     std::optional<SizeChange> accept_resize(long sizetype, long newwidth, long newheight);
+    // The layout arithmetic of resize events, in layout units: a value plus a change, and a value
+    // plus half a change, worked out in double precision and cut toward zero.
+    static int plus(int value, long change) { return static_cast<int>(value + change); }
+    static int plus_half(int value, long change);
 
     sib::Context& ctx_;
 

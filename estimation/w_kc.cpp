@@ -3,8 +3,6 @@
 
 #include "estimation/w_kc.h"
 
-#include <cmath>
-
 #include "platform/grid/syntax/definition.h"
 #include "platform/siblings/functions.h"
 
@@ -14,11 +12,6 @@ namespace {
 
 const rt::Font kFont{"Arial", 9, 400};
 const rt::Font kLargeFont{"Arial", 10, 400};
-
-// A value plus half of a change, worked out in double precision and cut toward zero.
-int plus_half(int value, long change) {
-    return static_cast<int>(std::trunc(value + static_cast<double>(change) * 0.5));
-}
 
 }  // namespace
 
@@ -159,7 +152,6 @@ long w_kc::resize(long sizetype, long newwidth, long newheight) {
     if (!change) return 0;
     const long ll_width = change->width;
     const long ll_height = change->height;
-    const auto plus = [](int value, long by) { return static_cast<int>(value + by); };
 
     dw_1.Resize(plus(dw_1.Width(), ll_width), dw_1.Height());
     dw_3.Resize(plus_half(dw_3.Width(), ll_width), plus(dw_3.Height(), ll_height));

@@ -128,9 +128,8 @@ long RecordEditor::open() {
 long RecordEditor::resize(long sizetype, long newwidth, long newheight) {
     const auto change = accept_resize(sizetype, newwidth, newheight);
     if (!change) return 0;
-    dw_1.Resize(static_cast<int>(dw_1.Width() + change->width),
-                static_cast<int>(dw_1.Height() + change->height));
-    gb_1.Resize(static_cast<int>(gb_1.Width() + change->width), gb_1.Height());
+    dw_1.Resize(plus(dw_1.Width(), change->width), plus(dw_1.Height(), change->height));
+    gb_1.Resize(plus(gb_1.Width(), change->width), gb_1.Height());
     return 0;
 }
 

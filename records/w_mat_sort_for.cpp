@@ -68,10 +68,9 @@ long w_mat_sort_for::open() {
 long w_mat_sort_for::resize(long sizetype, long newwidth, long newheight) {
     const auto change = accept_resize(sizetype, newwidth, newheight);
     if (!change) return 0;
-    const int dx = static_cast<int>(change->width);
-    dw_1.Resize(dw_1.Width() + dx, static_cast<int>(dw_1.Height() + change->height));
-    cb_1.Move(cb_1.X() + dx, cb_1.Y());
-    cb_2.Move(cb_2.X() + dx, cb_2.Y());
+    dw_1.Resize(plus(dw_1.Width(), change->width), plus(dw_1.Height(), change->height));
+    cb_1.Move(plus(cb_1.X(), change->width), cb_1.Y());
+    cb_2.Move(plus(cb_2.X(), change->width), cb_2.Y());
     return 0;
 }
 

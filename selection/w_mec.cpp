@@ -3,18 +3,11 @@
 
 #include "selection/w_mec.h"
 
-#include <cmath>
-
 #include "platform/siblings/functions.h"
 
 namespace app {
 
 namespace {
-
-// A size plus half of a change, worked out in double precision and cut toward zero.
-int plus_half(int size, long change) {
-    return static_cast<int>(std::trunc(size + static_cast<double>(change) * 0.5));
-}
 
 // The grids' scroll settings: both scroll bars and live scrolling on all three; the two shown
 // grids also split their horizontal scroll bar.
@@ -218,15 +211,14 @@ long w_mec::resize(long sizetype, long newwidth, long newheight) {
     if (!change) return 0;
     const long ll_width = change->width;
     const long ll_height = change->height;
-    gb_1.Resize(static_cast<int>(gb_1.Width() + ll_width),
-                static_cast<int>(gb_1.Height() + ll_height));
-    dw_1.Resize(plus_half(dw_1.Width(), ll_width), static_cast<int>(dw_1.Height() + ll_height));
+    gb_1.Resize(plus(gb_1.Width(), ll_width), plus(gb_1.Height(), ll_height));
+    dw_1.Resize(plus_half(dw_1.Width(), ll_width), plus(dw_1.Height(), ll_height));
     dw_2.Move(plus_half(dw_2.X(), ll_width), dw_2.Y());
-    dw_2.Resize(plus_half(dw_2.Width(), ll_width), static_cast<int>(dw_2.Height() + ll_height));
+    dw_2.Resize(plus_half(dw_2.Width(), ll_width), plus(dw_2.Height(), ll_height));
     gb_2.Resize(plus_half(gb_2.Width(), ll_width), gb_2.Height());
-    gb_2.Move(gb_2.X(), static_cast<int>(gb_2.Y() + ll_height));
+    gb_2.Move(gb_2.X(), plus(gb_2.Y(), ll_height));
     for (rt::CommandButton* b : {&cb_1, &cb_2, &cb_3, &cb_4, &cb_5, &cb_6}) {
-        b->Move(plus_half(b->X(), ll_width), static_cast<int>(b->Y() + ll_height));
+        b->Move(plus_half(b->X(), ll_width), plus(b->Y(), ll_height));
     }
     return 0;
 }

@@ -3,8 +3,6 @@
 
 #include "sheet/w_me_manage.h"
 
-#include <cmath>
-
 #include "platform/runtime/error.h"
 #include "platform/siblings/functions.h"
 #include "platform/siblings/w_def_mec_material.h"
@@ -233,14 +231,12 @@ long w_me_manage::resize(long sizetype, long newwidth, long newheight) {
     if (!change) return 0;
     const long ll_width = change->width;
     const long ll_height = change->height;
-    dw_1.Resize(static_cast<int>(dw_1.Width() + ll_width),
-                static_cast<int>(dw_1.Height() + ll_height));
-    gb_2.Resize(static_cast<int>(gb_2.Width() + ll_width), gb_2.Height());
-    gb_2.Move(gb_2.X(), static_cast<int>(gb_2.Y() + ll_height));
+    dw_1.Resize(plus(dw_1.Width(), ll_width), plus(dw_1.Height(), ll_height));
+    gb_2.Resize(plus(gb_2.Width(), ll_width), gb_2.Height());
+    gb_2.Move(gb_2.X(), plus(gb_2.Y(), ll_height));
     for (rt::CommandButton* b :
          {&cb_1, &cb_2, &cb_3, &cb_4, &cb_5, &cb_6, &cb_7, &cb_8, &cb_9, &cb_10, &cb_11}) {
-        const double x = b->X() + 0.5 * static_cast<double>(ll_width);
-        b->Move(static_cast<int>(std::trunc(x)), static_cast<int>(b->Y() + ll_height));
+        b->Move(plus_half(b->X(), ll_width), plus(b->Y(), ll_height));
     }
     return 0;
 }
