@@ -6,6 +6,7 @@
 #include "archive/layout.h"
 #include "archive/store.h"
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
@@ -18,28 +19,15 @@ w_make_doc::w_make_doc(sib::Context& ctx)
     : Sheet(ctx, std::string(class_name),
             Protocol{
                 .menu_kind = 3, .posts_close_asheet = false, .min_width = 50, .min_height = 50}) {
-    Title("配方结果建档");
-    Move(4, 6);
-    Resize(2926, 1600);
-    window_type = rt::WindowType::Main;
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
+    sib::design_sheet(*this, {"配方结果建档", 4, 6, 2926, 1600});
 
     const rt::Font song{.face = "宋体", .points = 10, .weight = 400, .charset = 134};
     const rt::Font arial{.face = "Arial", .points = 10, .weight = 400};
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int x, y, tab;
-    };
-    for (const Button& b :
-         {Button{cb_4, "删除配方档案", 106, 1331, 20}, Button{cb_3, "取消", 527, 1331, 10},
-          Button{cb_2, "存储", 527, 1251, 30}, Button{cb_1, "建立配方档案", 106, 1251, 40}}) {
-        b.b.Text(b.text);
-        rt::place(b.b, b.x, b.y, 421, 80);
-        b.b.tab_order = b.tab;
-        b.b.set_font(song);
-    }
+    sib::design_buttons({{cb_4, "删除配方档案", 106, 1331, 421, 80, 20},
+                         {cb_3, "取消", 527, 1331, 421, 80, 10},
+                         {cb_2, "存储", 527, 1251, 421, 80, 30},
+                         {cb_1, "建立配方档案", 106, 1251, 421, 80, 40}},
+                        song);
     cb_1.Enabled(false);
 
     st_2.Text("配方设计说明：");

@@ -5,6 +5,7 @@
 #include "archive/layout.h"
 #include "platform/runtime/strings.h"
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
@@ -17,12 +18,7 @@ w_make_doc_trace::w_make_doc_trace(sib::Context& ctx)
     : Sheet(ctx, std::string(class_name),
             Protocol{
                 .menu_kind = 3, .posts_close_asheet = false, .min_width = 50, .min_height = 50}) {
-    Title("配方效果追踪");
-    Move(4, 3);
-    Resize(2922, 1600);
-    window_type = rt::WindowType::Main;
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
+    sib::design_sheet(*this, {"配方效果追踪", 4, 3, 2922, 1600});
 
     struct Hidden {
         dw::DataWindow& grid;
@@ -37,18 +33,11 @@ w_make_doc_trace::w_make_doc_trace(sib::Context& ctx)
         h.grid.Visible(false);
     }
 
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int x, tab;
-    };
-    for (const Button& b : {Button{cb_4, "退出", 1083, 40}, Button{cb_3, "存储", 786, 30},
-                            Button{cb_2, "删除", 490, 20}, Button{cb_1, "增加", 194, 10}}) {
-        b.b.Text(b.text);
-        rt::place(b.b, b.x, 1347, 245, 93);
-        b.b.tab_order = b.tab;
-        b.b.set_font(rt::Font{.face = "Arial", .points = 10, .weight = 400});
-    }
+    sib::design_buttons({{cb_4, "退出", 1083, 1347, 245, 93, 40},
+                         {cb_3, "存储", 786, 1347, 245, 93, 30},
+                         {cb_2, "删除", 490, 1347, 245, 93, 20},
+                         {cb_1, "增加", 194, 1347, 245, 93, 10}},
+                        rt::Font{.face = "Arial", .points = 10, .weight = 400});
 
     struct Shown {
         dw::DataWindow& grid;

@@ -5,6 +5,7 @@
 
 #include "platform/grid/syntax/definition.h"
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
@@ -22,33 +23,18 @@ void w_kc::register_class(sib::Context& ctx) {
 
 w_kc::w_kc(sib::Context& ctx)
     : Sheet(ctx, std::string(class_name), Protocol{.menu_kind = 3, .posts_close_asheet = false}) {
-    Title("原料禽代谢能估测");
-    Move(0, 275);
-    Resize(2911, 1616);
-    window_type = rt::WindowType::Main;
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
-
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int x, y, w, h, tab;
-    };
-    for (const Button& b :
-         {Button{cb_10, "计算结果存库", 1163, 675, 428, 86, 70},
-          Button{cb_6, "数据加载", 1631, 790, 278, 80, 120},
-          Button{cb_5, "存储", 1631, 1165, 278, 80, 110},
-          Button{cb_4, "删除", 1631, 1040, 278, 80, 130},
-          Button{cb_3, "增加<<", 1631, 915, 278, 80, 140},
-          Button{cb_1, "公式计算：", 44, 675, 428, 86, 80},
-          Button{cb_7, "增加", 2564, 64, 245, 80, 40}, Button{cb_8, "删除", 2564, 192, 245, 80, 30},
-          Button{cb_9, "存储", 2564, 320, 245, 80, 20},
-          Button{cb_2, "退出", 2564, 448, 245, 80, 150}}) {
-        b.b.Text(b.text);
-        rt::place(b.b, b.x, b.y, b.w, b.h);
-        b.b.tab_order = b.tab;
-        b.b.set_font(kFont);
-    }
+    sib::design_sheet(*this, {"原料禽代谢能估测", 0, 275, 2911, 1616});
+    sib::design_buttons({{cb_10, "计算结果存库", 1163, 675, 428, 86, 70},
+                         {cb_6, "数据加载", 1631, 790, 278, 80, 120},
+                         {cb_5, "存储", 1631, 1165, 278, 80, 110},
+                         {cb_4, "删除", 1631, 1040, 278, 80, 130},
+                         {cb_3, "增加<<", 1631, 915, 278, 80, 140},
+                         {cb_1, "公式计算：", 44, 675, 428, 86, 80},
+                         {cb_7, "增加", 2564, 64, 245, 80, 40},
+                         {cb_8, "删除", 2564, 192, 245, 80, 30},
+                         {cb_9, "存储", 2564, 320, 245, 80, 20},
+                         {cb_2, "退出", 2564, 448, 245, 80, 150}},
+                        kFont);
 
     st_3.Text("①");
     rt::place(st_3, 490, 678, 88, 77);

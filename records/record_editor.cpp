@@ -4,6 +4,7 @@
 
 #include "platform/siblings/functions.h"
 #include "platform/siblings/m_editselect_4.h"
+#include "platform/siblings/window_design.h"
 #include "records/store_changes.h"
 
 namespace app {
@@ -69,26 +70,16 @@ RecordEditor::RecordEditor(sib::Context& ctx, const RecordEditorDesign& design)
             Protocol{
                 .menu_kind = 1, .posts_close_asheet = true, .min_width = 1000, .min_height = 700}),
       design_(design) {
-    Title(design.title);
-    Move(design.window.x, design.window.y);
-    Resize(design.window.width, design.window.height);
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
+    sib::design_sheet(*this, {std::string(design.title), design.window.x, design.window.y,
+                              design.window.width, design.window.height});
     Icon("Mivo2.ico");
 
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int x, tab;
-    };
-    for (const Button& b :
-         {Button{cb_4, "报表", design.x_report, 20}, Button{cb_3, "退出", design.x_exit, 10},
-          Button{cb_2, "存储", design.x_save, 30}, Button{cb_1, "删除", design.x_delete, 50}}) {
-        b.b.Text(b.text);
-        rt::place(b.b, b.x, design.button_y, design.button_width, design.button_height);
-        b.b.tab_order = b.tab;
-        b.b.set_font(rt::Font{"Arial", 9, 400});
-    }
+    const int y = design.button_y, w = design.button_width, h = design.button_height;
+    sib::design_buttons({{cb_4, "报表", design.x_report, y, w, h, 20},
+                         {cb_3, "退出", design.x_exit, y, w, h, 10},
+                         {cb_2, "存储", design.x_save, y, w, h, 30},
+                         {cb_1, "删除", design.x_delete, y, w, h, 50}},
+                        rt::Font{"Arial", 9, 400});
     cb_3.is_cancel = true;
 
     place(dw_1, design.grid);

@@ -3,6 +3,7 @@
 #include "records/w_mat_sort_for.h"
 
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 #include "records/store_changes.h"
 
 namespace app {
@@ -16,23 +17,13 @@ w_mat_sort_for::w_mat_sort_for(sib::Context& ctx)
     : Sheet(ctx, std::string(class_name),
             Protocol{
                 .menu_kind = 1, .posts_close_asheet = true, .min_width = 1000, .min_height = 700}) {
-    Title("原料排序值输入");
-    Move(0, 288);
-    Resize(2882, 1606);
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
+    sib::design_sheet(*this, {"原料排序值输入", 0, 288, 2882, 1606});
     Icon("Mivo2.ico");
 
-    const rt::Font arial{"Arial", 10, 400};
-    cb_2.Text("退出");
-    rt::place(cb_2, 2575, 278, 238, 80);
+    sib::design_buttons(
+        {{cb_2, "退出", 2575, 278, 238, 80, 3}, {cb_1, "存储", 2575, 48, 238, 80, 20}},
+        rt::Font{"Arial", 10, 400});
     cb_2.is_cancel = true;
-    cb_2.tab_order = 3;
-    cb_2.set_font(arial);
-    cb_1.Text("存储");
-    rt::place(cb_1, 2575, 48, 238, 80);
-    cb_1.tab_order = 20;
-    cb_1.set_font(arial);
     rt::place(dw_1, 11, 48, 2531, 1421);
     dw_1.tab_order = 10;
     dw_1.DataObject("dw_mat_sort_for_1");

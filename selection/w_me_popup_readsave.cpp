@@ -2,6 +2,7 @@
 
 #include "selection/w_me_popup_readsave.h"
 
+#include "platform/siblings/window_design.h"
 #include "selection/w_mec.h"
 
 namespace app {
@@ -21,22 +22,11 @@ void w_me_popup_readsave::register_class(sib::Context& ctx) {
 
 w_me_popup_readsave::w_me_popup_readsave(sib::Context& ctx)
     : rt::Window(ctx.runtime, std::string(class_name)) {
-    window_type = rt::WindowType::Response;
-    Title("输入输出设置");
-    Move(814, 613);
-    Resize(1367, 813);
-    title_bar = control_menu = true;
-    back_color(rt::kColorSilver);
+    sib::design_response(*this, {"输入输出设置", 814, 613, 1367, 813});
 
     const rt::Font arial{"Arial", 10, 400};
-    cb_2.Text("退出");
-    rt::place(cb_2, 1006, 309, 247, 109);
-    cb_2.tab_order = 3;
-    cb_2.set_font(arial);
-    cb_1.Text("确认");
-    rt::place(cb_1, 1006, 117, 247, 109);
-    cb_1.tab_order = 20;
-    cb_1.set_font(arial);
+    sib::design_buttons(
+        {{cb_2, "退出", 1006, 309, 247, 109, 3}, {cb_1, "确认", 1006, 117, 247, 109, 20}}, arial);
     rb_2.Text("营养素表");
     rt::place(rb_2, 170, 377, 462, 77);
     rb_1.Text("原料表");

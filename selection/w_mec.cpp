@@ -4,6 +4,7 @@
 #include "selection/w_mec.h"
 
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
@@ -27,12 +28,7 @@ void w_mec::register_class(sib::Context& ctx) {
 
 w_mec::w_mec(sib::Context& ctx)
     : Sheet(ctx, std::string(class_name), Protocol{.menu_kind = 1, .posts_close_asheet = false}) {
-    Title("原料、营养素选定");
-    Move(0, 278);
-    Resize(2889, 1642);
-    window_type = rt::WindowType::Main;
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
+    sib::design_sheet(*this, {"原料、营养素选定", 0, 278, 2889, 1642});
 
     rt::place(dw_3, 99, 720, 695, 806);
     dw_3.tab_order = 90;
@@ -40,20 +36,13 @@ w_mec::w_mec(sib::Context& ctx)
     dw_3.DataObject("dw_ec_all");
     scrolling(dw_3, false);
 
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int x, w, tab;
-    };
-    for (const Button& b :
-         {Button{cb_6, "删除原料", 662, 355, 40}, Button{cb_5, "删除营养素", 2300, 424, 80},
-          Button{cb_4, "增加营养素", 1825, 424, 30}, Button{cb_3, "增加原料", 227, 355, 50},
-          Button{cb_2, "退出", 1430, 304, 60}, Button{cb_1, "存储", 1101, 304, 70}}) {
-        b.b.Text(b.text);
-        rt::place(b.b, b.x, 1376, b.w, 93);
-        b.b.tab_order = b.tab;
-        b.b.set_font(rt::Font{"Arial", 10, 400});
-    }
+    sib::design_buttons({{cb_6, "删除原料", 662, 1376, 355, 93, 40},
+                         {cb_5, "删除营养素", 2300, 1376, 424, 93, 80},
+                         {cb_4, "增加营养素", 1825, 1376, 424, 93, 30},
+                         {cb_3, "增加原料", 227, 1376, 355, 93, 50},
+                         {cb_2, "退出", 1430, 1376, 304, 93, 60},
+                         {cb_1, "存储", 1101, 1376, 304, 93, 70}},
+                        rt::Font{"Arial", 10, 400});
 
     rt::place(dw_2, 1423, 134, 1357, 1133);
     dw_2.tab_order = 100;

@@ -7,6 +7,7 @@
 #include "platform/siblings/functions.h"
 #include "platform/siblings/w_def_mec_material.h"
 #include "platform/siblings/w_popup_mc.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
@@ -44,30 +45,19 @@ w_me_manage::w_me_manage(sib::Context& ctx)
     : Sheet(ctx, std::string(class_name),
             Protocol{
                 .menu_kind = 1, .posts_close_asheet = true, .min_width = 1000, .min_height = 700}) {
-    Title("配方生产单操作与管理");
-    Move(0, 278);
-    Resize(2889, 1635);
-    window_type = rt::WindowType::Main;
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
-
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int x, w, tab;
-    };
-    for (const Button& b :
-         {Button{cb_11, "以原料存储", 2282, 300, 210}, Button{cb_10, "方案导入", 677, 278, 60},
-          Button{cb_9, "行拷贝", 1174, 241, 100}, Button{cb_8, "增加", 1419, 212, 110},
-          Button{cb_7, "营养素列定位", 325, 347, 40}, Button{cb_6, "原料列定位", 29, 293, 30},
-          Button{cb_5, "报表", 958, 212, 70}, Button{cb_4, "删除", 1851, 212, 140},
-          Button{cb_3, "存储", 2066, 212, 150}, Button{cb_2, "退出", 2586, 212, 200},
-          Button{cb_1, "插入", 1635, 212, 130}}) {
-        b.b.Text(b.text);
-        rt::place(b.b, b.x, 1382, b.w, 93);
-        b.b.tab_order = b.tab;
-        b.b.set_font(arial(9));
-    }
+    sib::design_sheet(*this, {"配方生产单操作与管理", 0, 278, 2889, 1635});
+    sib::design_buttons({{cb_11, "以原料存储", 2282, 1382, 300, 93, 210},
+                         {cb_10, "方案导入", 677, 1382, 278, 93, 60},
+                         {cb_9, "行拷贝", 1174, 1382, 241, 93, 100},
+                         {cb_8, "增加", 1419, 1382, 212, 93, 110},
+                         {cb_7, "营养素列定位", 325, 1382, 347, 93, 40},
+                         {cb_6, "原料列定位", 29, 1382, 293, 93, 30},
+                         {cb_5, "报表", 958, 1382, 212, 93, 70},
+                         {cb_4, "删除", 1851, 1382, 212, 93, 140},
+                         {cb_3, "存储", 2066, 1382, 212, 93, 150},
+                         {cb_2, "退出", 2586, 1382, 212, 93, 200},
+                         {cb_1, "插入", 1635, 1382, 212, 93, 130}},
+                        arial(9));
 
     rt::place(dw_4, 1412, 0, 1328, 362);
     dw_4.Visible(false);

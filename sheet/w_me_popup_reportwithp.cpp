@@ -2,6 +2,7 @@
 
 #include "sheet/w_me_popup_reportwithp.h"
 
+#include "platform/siblings/window_design.h"
 #include "sheet/w_me_manage.h"
 
 namespace app {
@@ -13,22 +14,11 @@ void w_me_popup_reportwithp::register_class(sib::Context& ctx) {
 
 w_me_popup_reportwithp::w_me_popup_reportwithp(sib::Context& ctx)
     : rt::Window(ctx.runtime, std::string(class_name)) {
-    window_type = rt::WindowType::Response;
-    title_bar = control_menu = true;
-    Title("报表设置");
-    Move(812, 611);
-    Resize(1368, 813);
-    back_color(rt::kColorSilver);
+    sib::design_response(*this, {"报表设置", 812, 611, 1368, 813});
 
     const rt::Font ten{"Arial", 10, 400};
-    cb_2.Text("退出");
-    rt::place(cb_2, 1002, 307, 245, 90);
-    cb_2.tab_order = 3;
-    cb_2.set_font(ten);
-    cb_1.Text("确认");
-    rt::place(cb_1, 1002, 118, 245, 90);
-    cb_1.tab_order = 20;
-    cb_1.set_font(ten);
+    sib::design_buttons(
+        {{cb_2, "退出", 1002, 307, 245, 90, 3}, {cb_1, "确认", 1002, 118, 245, 90, 20}}, ten);
     struct Choice {
         rt::RadioButton& b;
         const char* text;

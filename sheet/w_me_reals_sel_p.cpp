@@ -2,6 +2,7 @@
 
 #include "sheet/w_me_reals_sel_p.h"
 
+#include "platform/siblings/window_design.h"
 #include "sheet/w_me_manage.h"
 
 namespace app {
@@ -13,13 +14,8 @@ void w_me_reals_sel_p::register_class(sib::Context& ctx) {
 
 w_me_reals_sel_p::w_me_reals_sel_p(sib::Context& ctx)
     : rt::Window(ctx.runtime, std::string(class_name)), ctx_(ctx) {
-    window_type = rt::WindowType::Response;
-    title_bar = control_menu = true;
-    Title("选择导入方案");
+    sib::design_response(*this, {"选择导入方案", 293, 288, 2154, 1206});
     Icon("Mivo2.ico");
-    Move(293, 288);
-    Resize(2154, 1206);
-    back_color(rt::kColorSilver);
 
     dw_2.DataObject("dw_me_popup_rprj");
     rt::place(dw_2, 1386, 688, 490, 358);

@@ -5,6 +5,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/value.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
@@ -178,11 +179,7 @@ w_working_context::w_working_context(Context& ctx)
       cb_1(*this, "cb_1"),
       cb_2(*this, "cb_2"),
       ctx_(ctx) {
-    window_type = rt::WindowType::Response;
-    title_bar = control_menu = true;
-    Title("工作环境设置");
-    back_color(rt::kColorSilver);
-    Resize(1500, 820);
+    design_response(*this, {"工作环境设置", 0, 0, 1500, 820});
 
     struct Row {
         rt::StaticText& label;

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/mask.h"
 #include "platform/runtime/runtime.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
@@ -23,12 +24,7 @@ PeriodDialog::PeriodDialog(Context& ctx, const Design& design)
     : rt::Window(ctx.runtime, std::string(design.class_name)),
       ctx_(ctx),
       report_class_(design.report_class) {
-    window_type = rt::WindowType::Response;
-    title_bar = control_menu = true;
-    Title(design.title);
-    Move(1100, 900);
-    Resize(1480, 540);
-    back_color(rt::kColorSilver);
+    design_response(*this, {design.title, 1100, 900, 1480, 540});
 
     const rt::Font font{"Arial", 10, 400};
     struct Row {
@@ -50,15 +46,10 @@ PeriodDialog::PeriodDialog(Context& ctx, const Design& design)
         r.field.tab_order = r.tab;
         r.field.set_font(font);
     }
-    cb_1.Text("确定");
-    rt::place(cb_1, 1100, 90, 280, 100);
+    design_buttons(
+        {{cb_1, "确定", 1100, 90, 280, 100, 30}, {cb_2, "取消", 1100, 230, 280, 100, 40}}, font);
     cb_1.is_default = true;
-    cb_1.tab_order = 30;
-    cb_2.Text("取消");
-    rt::place(cb_2, 1100, 230, 280, 100);
     cb_2.is_cancel = true;
-    cb_2.tab_order = 40;
-    for (rt::CommandButton* b : {&cb_1, &cb_2}) b->set_font(font);
 
     on("open", &PeriodDialog::open);
     on(cb_1, "clicked", &PeriodDialog::cb_1_clicked);

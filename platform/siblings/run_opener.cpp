@@ -2,6 +2,8 @@
 
 #include "platform/siblings/run_opener.h"
 
+#include "platform/siblings/window_design.h"
+
 namespace sib {
 
 RunOpener::RunOpener(Context& ctx, std::string class_name, std::string title,
@@ -17,18 +19,10 @@ RunOpener::RunOpener(Context& ctx, std::string class_name, std::string title,
     st_1.set_font(arial);
     st_1.back_color(rt::kColorSilver);
     rt::place(st_1, 80, 60, 1400, 500);
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int x, tab;
-    };
-    for (const Button& b : {Button{cb_1, "参数输入…", 80, 10}, Button{cb_2, "运行状态…", 560, 20},
-                            Button{cb_3, "关闭", 1040, 30}}) {
-        b.b.Text(b.text);
-        b.b.set_font(arial);
-        b.b.tab_order = b.tab;
-        rt::place(b.b, b.x, 620, 400, 96);
-    }
+    design_buttons({{cb_1, "参数输入…", 80, 620, 400, 96, 10},
+                    {cb_2, "运行状态…", 560, 620, 400, 96, 20},
+                    {cb_3, "关闭", 1040, 620, 400, 96, 30}},
+                   arial);
     on("open", [this](const rt::Args&) {
         show_settings();
         return 0L;

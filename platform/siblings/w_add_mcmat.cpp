@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/runtime/runtime.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
@@ -41,11 +42,7 @@ SelectionTarget* open_selection_target(Context& ctx) {
 void build_add_dialog(rt::Window& dialog, std::string title, int width, dw::DataWindow& list,
                       std::string_view columns, std::string_view objects, rt::CommandButton& ok,
                       rt::CommandButton& cancel) {
-    dialog.window_type = rt::WindowType::Response;
-    dialog.Title(std::move(title));
-    dialog.Move(500, 300);
-    dialog.Resize(width, 1300);
-    dialog.back_color(rt::kColorSilver);
+    design_response(dialog, {std::move(title), 500, 300, width, 1300});
 
     rt::place(list, 37, 32, width - 100, 1000);
     list.tab_order = 10;

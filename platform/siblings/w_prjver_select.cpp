@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
@@ -23,11 +24,7 @@ void w_prjver_select::register_class(Context& ctx) {
 
 w_prjver_select::w_prjver_select(Context& ctx)
     : rt::Window(ctx.runtime, std::string(class_name)), ctx_(ctx) {
-    window_type = rt::WindowType::Response;
-    title_bar = control_menu = true;
-    Title("配方版本选择");
-    back_color(rt::kColorSilver);
-    Resize(1650, 1100);
+    design_response(*this, {"配方版本选择", 0, 0, 1650, 1100});
 
     rt::place(st_1, 40, 30, 1530, 72);
     st_1.back_color(rt::kColorSilver);
