@@ -35,14 +35,10 @@ w_me_reals_sel_p::w_me_reals_sel_p(sib::Context& ctx)
     st_1.Text("请选择方案：");
     rt::place(st_1, 55, 54, 453, 77);
     st_1.back_color(rt::kColorSilver);
-    cb_2.Text("取消");
-    rt::place(cb_2, 1104, 38, 245, 90);
+    sib::design_buttons(
+        {{cb_2, "取消", 1104, 38, 245, 90, 10}, {cb_1, "确认", 720, 38, 245, 90, 30}});
     cb_2.is_cancel = true;
-    cb_2.tab_order = 10;
-    cb_1.Text("确认");
-    rt::place(cb_1, 720, 38, 245, 90);
     cb_1.is_default = true;
-    cb_1.tab_order = 30;
     dw_1.DataObject("dw_theory_sel_p_putodb");
     rt::place(dw_1, 55, 157, 1306, 922);
     dw_1.border_style = rt::Border::Lowered;

@@ -210,16 +210,10 @@ w_working_context::w_working_context(Context& ctx)
         d->vscroll_bar = true;
         d->border_style = rt::Border::Lowered;
     }
-    cb_1.Text("确定");
-    cb_1.Move(420, 560);
-    cb_1.Resize(300, 100);
+    design_buttons(
+        {{cb_1, "确定", 420, 560, 300, 100, tab}, {cb_2, "取消", 1020, 560, 300, 100, tab + 10}});
     cb_1.is_default = true;
-    cb_1.tab_order = tab;
-    cb_2.Text("取消");
-    cb_2.Move(1020, 560);
-    cb_2.Resize(300, 100);
     cb_2.is_cancel = true;
-    cb_2.tab_order = tab + 10;
 
     on("open", [this](const rt::Args&) {
         for (const std::string& p : plants_of(ctx_)) ddlb_1.add_item(p);

@@ -66,13 +66,9 @@ column(band=detail id=1 alignment="2" tabsequence=10 border="5" color="0" x="5" 
     (void)created;
     assert(created == 1 && "the list definition is part of this program");
 
-    ok.Text("确定");
-    rt::place(ok, width - 800, 1070, 300, 93);
-    ok.tab_order = 20;
+    design_buttons({{ok, "确定", width - 800, 1070, 300, 93, 20},
+                    {cancel, "取消", width - 400, 1070, 300, 93, 30}});
     ok.is_default = true;
-    cancel.Text("取消");
-    rt::place(cancel, width - 400, 1070, 300, 93);
-    cancel.tab_order = 30;
     cancel.is_cancel = true;
     dialog.on(cancel.name(), "clicked", [&dialog](const rt::Args&) {
         dialog.Close();

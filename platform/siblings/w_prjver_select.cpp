@@ -33,14 +33,10 @@ w_prjver_select::w_prjver_select(Context& ctx)
     dw_1.border_style = rt::Border::Lowered;
     dw_1.vscroll_bar = true;
     dw_1.tab_order = 10;
-    cb_1.Text("确定");
-    rt::place(cb_1, 420, 880, 300, 100);
+    design_buttons(
+        {{cb_1, "确定", 420, 880, 300, 100, 20}, {cb_2, "取消", 930, 880, 300, 100, 30}});
     cb_1.is_default = true;
-    cb_1.tab_order = 20;
-    cb_2.Text("取消");
-    rt::place(cb_2, 930, 880, 300, 100);
     cb_2.is_cancel = true;
-    cb_2.tab_order = 30;
 
     using W = w_prjver_select;
     on("open", &W::open);

@@ -26,12 +26,13 @@ void design_response(rt::Window& window, const WindowFrame& frame) {
     window.title_bar = window.control_menu = true;
 }
 
-void design_buttons(std::initializer_list<ButtonDesign> buttons, const rt::Font& font) {
+void design_buttons(std::initializer_list<ButtonDesign> buttons,
+                    const std::optional<rt::Font>& font) {
     for (const ButtonDesign& b : buttons) {
         b.button.Text(b.text);
         rt::place(b.button, b.x, b.y, b.width, b.height);
         b.button.tab_order = b.tab;
-        b.button.set_font(font);
+        if (font) b.button.set_font(*font);
     }
 }
 

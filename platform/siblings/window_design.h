@@ -5,6 +5,7 @@
 // command buttons, laid out from the rows of a table.
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/controls.h"
@@ -32,7 +33,8 @@ struct ButtonDesign {
     int x, y, width, height, tab;
 };
 
-// Lays out every button of the table, each in `font`.
-void design_buttons(std::initializer_list<ButtonDesign> buttons, const rt::Font& font);
+// Lays out every button of the table, each in `font` when one is given.
+void design_buttons(std::initializer_list<ButtonDesign> buttons,
+                    const std::optional<rt::Font>& font = std::nullopt);
 
 }  // namespace sib
