@@ -338,7 +338,7 @@ TEST_F(DatabaseFileTest, AnExistingFileThatIsNotOursIsRefusedAndLeftAsItWas) {
         }
         EXPECT_FALSE(sqlca.connected());
         EXPECT_EQ(test_support::read_file(path), before);
-        EXPECT_EQ(temp.entries(), std::vector<std::string>{"other.db"}) << "no journal left";
+        EXPECT_EQ(temp.files(), std::vector<std::string>{"other.db"}) << "no journal left";
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(DatabaseFileTest, AReadOnlyDatabaseIsReportedAtOnce) {
         db::Transaction sqlca;
         db::open_database(sqlca, path.string(), false);
     }
-    const auto before = temp.entries();
+    const auto before = temp.files();
     std::filesystem::permissions(
         path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     db::Transaction sqlca;
@@ -359,7 +359,7 @@ TEST_F(DatabaseFileTest, AReadOnlyDatabaseIsReportedAtOnce) {
     } catch (const rt::RuntimeError& e) {
         EXPECT_NE(std::string(e.what()).find("数据库只读"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(temp.entries(), before);
+    EXPECT_EQ(temp.files(), before);
 }
 
 TEST_F(DatabaseFileTest, ANameIsAFileNameNotAnAddress) {

@@ -34,8 +34,8 @@ class TempDir {
     }
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
-    // The names of the entries in the folder, sorted.
-    std::vector<std::string> entries() const {
+    // The names of the files (and folders) in the folder, sorted.
+    std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(path_))
             names.push_back(e.path().filename().string());

@@ -80,7 +80,7 @@ TEST_F(PrintTest, AMultiPageReportPrintsItsTextsPageByPage) {
     EXPECT_TRUE(contains(pages[2], "合计 14,520.00")) << pages[2];
     EXPECT_TRUE(contains(pages[2], page_text_in_pdf(3, 3))) << pages[2];
     // Only the finished file is left behind.
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"stock.pdf"});
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"stock.pdf"});
     ASSERT_EQ(printer.delivered().size(), 1u);
     EXPECT_EQ(printer.delivered()[0].name, "mivo50");
 }
@@ -227,7 +227,7 @@ TEST_F(PrintTest, OutputThatCannotBeWrittenLeavesNoFileAndTheOldFileStands) {
     ds.Modify("DataWindow.Print.Filename='" + blocked.string() + "'");
     EXPECT_EQ(printer.print(ds), -1);
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"blocked.pdf", "old.pdf"}));
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"blocked.pdf", "old.pdf"}));
     EXPECT_TRUE(printer.delivered().empty());
 }
 
@@ -267,7 +267,7 @@ TEST_F(PrintTest, SeveralGridsPrintOneAfterAnotherIntoOneJob) {
     // A job into which nothing printed delivers no file.
     long empty = dw::print_open("");
     EXPECT_EQ(dw::print_close(empty), 1);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"Mivo5000.pdf"});
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"Mivo5000.pdf"});
 }
 
 TEST_F(PrintTest, ACompositePrintsItsNestedReportsInPlace) {
@@ -306,7 +306,7 @@ TEST_F(PrintTest, PrintWithoutAFileNameSpoolsUnderTheDocumentName) {
     PrinterRegistration registration(printer);
     EXPECT_EQ(dw::print(ds), 1);
     EXPECT_EQ(dw::print(ds), 1);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"mivo50 (2).pdf", "mivo50.pdf"}));
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"mivo50 (2).pdf", "mivo50.pdf"}));
 }
 
 TEST(TextLayer, RadicalsInTheToUnicodeMapsBecomeTheIdeographsTheyStandFor) {

@@ -35,7 +35,7 @@ TEST(SaveFile, EveryTypeWritesItsEncodingAndNothingElse) {
         EXPECT_EQ(error, "");
         EXPECT_EQ(read_bytes(dir.file(c.name)), c.expected.bytes) << c.name;
     }
-    EXPECT_EQ(dir.entries(),
+    EXPECT_EQ(dir.files(),
               (std::vector<std::string>{"r.csv", "r.dbf", "r.htm", "r.txt", "r.wks"}));
 }
 
@@ -49,7 +49,7 @@ TEST(SaveFile, ReplacesAnExistingFileKeepingItsPermissions) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"报表.txt"});
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"报表.txt"});
 }
 
 TEST(SaveFile, AFileNameWithoutAFolderGoesToTheCurrentFolder) {
@@ -59,7 +59,7 @@ TEST(SaveFile, AFileNameWithoutAFolderGoesToTheCurrentFolder) {
     int rc = save_as(inventory_table(), "bare.csv", SaveAsType::CSV, true);
     fs::current_path(old);
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"bare.csv"});
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"bare.csv"});
 }
 
 // A folder holding one old file; a save that fails must leave the folder exactly as it was.
@@ -70,7 +70,7 @@ class FailingSave : public ::testing::Test {
     std::string old_path() const { return dir.file("old.dbf"); }
     void expect_untouched() {
         EXPECT_EQ(read_bytes(old_path()), old_bytes);
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.dbf"});
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"old.dbf"});
     }
     TempDir dir;
     const std::string old_bytes = "the old file\r\n";

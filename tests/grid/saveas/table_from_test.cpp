@@ -143,7 +143,7 @@ TEST(TableFromGrid, GridWithoutTableColumnsSavesNothing) {
         EXPECT_EQ(SaveAs(texts, dir.file("new"), type, true), -1) << type;
         EXPECT_EQ(SaveAs(texts, kept, type, true), -1) << type;
     }
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"kept"});
     EXPECT_EQ(read_bytes(kept), "old");
 }
 
