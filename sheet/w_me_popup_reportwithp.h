@@ -6,37 +6,20 @@
 
 #include <string_view>
 
-#include "platform/runtime/controls.h"
-#include "platform/runtime/runtime.h"
-#include "platform/runtime/window.h"
-#include "platform/siblings/context.h"
+#include "common/choice_popup.h"
 
 namespace app {
 
-class w_me_popup_reportwithp : public rt::Window {
+class w_me_popup_reportwithp : public ChoicePopup {
   public:
     static constexpr std::string_view class_name = "w_me_popup_reportwithp";
-    static w_me_popup_reportwithp* instance() {
-        return rt::Runtime::current().instance<w_me_popup_reportwithp>();
-    }
     static void register_class(sib::Context& ctx);
 
     explicit w_me_popup_reportwithp(sib::Context& ctx);
 
-    // --- Controls, in creation order --------------------------------------------------------
-    rt::CommandButton cb_2{*this, "cb_2"};
-    rt::CommandButton cb_1{*this, "cb_1"};
-    rt::RadioButton rb_2{*this, "rb_2"};
-    rt::RadioButton rb_1{*this, "rb_1"};
-    rt::GroupBox gb_1{*this, "gb_1"};
-
-    long open();
-    long cb_1_clicked();
-    long cb_2_clicked();
-
   private:
     // printwithprice of the open sheet; nothing when no sheet is open.
-    void answer(int printwithprice);
+    void answer(int printwithprice) override;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "platform/grid/engine/page_range.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/strings.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
@@ -16,12 +17,7 @@ void w_popup_printallpages::register_class(Context& ctx) {
 
 w_popup_printallpages::w_popup_printallpages(Context& ctx)
     : rt::Window(ctx.runtime, std::string(class_name)), ctx_(ctx) {
-    window_type = rt::WindowType::Response;
-    Title("打印");
-    Move(1000, 600);
-    Resize(1650, 1130);
-    title_bar = control_menu = true;
-    back_color(rt::kColorSilver);
+    design_response(*this, {"打印", 1000, 600, 1650, 1130});
 
     const rt::Font song{"宋体", 10, 400, false, false, 134};
     gb_1.Text("打印范围");
