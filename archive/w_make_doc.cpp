@@ -11,8 +11,7 @@
 namespace app {
 
 void w_make_doc::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_make_doc>(ctx); });
+    sib::register_window<w_make_doc>(ctx);
 }
 
 w_make_doc::w_make_doc(sib::Context& ctx)

@@ -10,8 +10,7 @@
 namespace app {
 
 void w_make_doc_trace::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_make_doc_trace>(ctx); });
+    sib::register_window<w_make_doc_trace>(ctx);
 }
 
 w_make_doc_trace::w_make_doc_trace(sib::Context& ctx)

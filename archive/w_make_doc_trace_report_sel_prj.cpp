@@ -7,9 +7,7 @@
 namespace app {
 
 void w_make_doc_trace_report_sel_prj::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(class_name, [&ctx](rt::Runtime&) {
-        return std::make_unique<w_make_doc_trace_report_sel_prj>(ctx);
-    });
+    sib::register_window<w_make_doc_trace_report_sel_prj>(ctx);
 }
 
 w_make_doc_trace_report_sel_prj::w_make_doc_trace_report_sel_prj(sib::Context& ctx)

@@ -17,8 +17,7 @@ const rt::Font kLargeFont{"Arial", 10, 400};
 }  // namespace
 
 void w_kc::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_kc>(ctx); });
+    sib::register_window<w_kc>(ctx);
 }
 
 w_kc::w_kc(sib::Context& ctx)

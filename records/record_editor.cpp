@@ -48,13 +48,11 @@ const RecordEditorDesign w_invent_prj_manag::kDesign{
 };
 
 void w_inventmat_manag::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_inventmat_manag>(ctx); });
+    sib::register_window<w_inventmat_manag>(ctx);
 }
 
 void w_invent_prj_manag::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_invent_prj_manag>(ctx); });
+    sib::register_window<w_invent_prj_manag>(ctx);
 }
 
 namespace {

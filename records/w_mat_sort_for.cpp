@@ -9,8 +9,7 @@
 namespace app {
 
 void w_mat_sort_for::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_mat_sort_for>(ctx); });
+    sib::register_window<w_mat_sort_for>(ctx);
 }
 
 w_mat_sort_for::w_mat_sort_for(sib::Context& ctx)

@@ -28,8 +28,7 @@ const ChoicePopup::Design kDesign{
 }  // namespace
 
 void w_me_popup_readsave::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_me_popup_readsave>(ctx); });
+    sib::register_window<w_me_popup_readsave>(ctx);
 }
 
 w_me_popup_readsave::w_me_popup_readsave(sib::Context& ctx) : ChoicePopup(ctx, kDesign) {}

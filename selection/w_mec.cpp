@@ -22,8 +22,7 @@ void scrolling(dw::DataWindow& grid, bool split) {
 }  // namespace
 
 void w_mec::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_mec>(ctx); });
+    sib::register_window<w_mec>(ctx);
 }
 
 w_mec::w_mec(sib::Context& ctx)

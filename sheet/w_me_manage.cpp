@@ -20,8 +20,7 @@ rt::Font arial(int points) {
 }  // namespace
 
 void w_me_manage::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_me_manage>(ctx); });
+    sib::register_window<w_me_manage>(ctx);
     // The sheet's outside dialogs: the column locators and the new raw material's answers,
     // which land in the open sheet's amaterial_* fields.
     sib::register_column_locators(ctx);

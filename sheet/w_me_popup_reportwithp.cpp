@@ -28,8 +28,7 @@ const ChoicePopup::Design kDesign{
 }  // namespace
 
 void w_me_popup_reportwithp::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_me_popup_reportwithp>(ctx); });
+    sib::register_window<w_me_popup_reportwithp>(ctx);
 }
 
 w_me_popup_reportwithp::w_me_popup_reportwithp(sib::Context& ctx) : ChoicePopup(ctx, kDesign) {}

@@ -8,8 +8,7 @@
 namespace app {
 
 void w_me_reals_sel_p::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_me_reals_sel_p>(ctx); });
+    sib::register_window<w_me_reals_sel_p>(ctx);
 }
 
 w_me_reals_sel_p::w_me_reals_sel_p(sib::Context& ctx)

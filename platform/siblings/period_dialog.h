@@ -64,11 +64,4 @@ class PeriodDialog : public rt::Window {
     std::string report_class_;
 };
 
-// Enters a period dialog class D (with D::class_name) in the context's class registry.
-template <class D>
-void register_period_dialog(Context& ctx) {
-    ctx.runtime.register_class(D::class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<D>(ctx); });
-}
-
 }  // namespace sib

@@ -2,11 +2,12 @@
 
 #include "platform/siblings/w_batret_month.h"
 
+#include "platform/siblings/window_design.h"
+
 namespace sib {
 
 void w_batret_month::register_class(Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_batret_month>(ctx); });
+    register_window<w_batret_month>(ctx);
 }
 
 w_batret_month::w_batret_month(Context& ctx) : rt::Window(ctx.runtime, std::string(class_name)) {

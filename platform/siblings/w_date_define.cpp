@@ -2,6 +2,8 @@
 
 #include "platform/siblings/w_date_define.h"
 
+#include "platform/siblings/window_design.h"
+
 namespace sib {
 
 w_date_define::w_date_define(Context& ctx)
@@ -11,8 +13,8 @@ w_date_define_2::w_date_define_2(Context& ctx)
     : PeriodDialog(ctx, {class_name, "配方生产报表期间", "w_invent_matall_2"}) {}
 
 void register_record_period_dialogs(Context& ctx) {
-    register_period_dialog<w_date_define>(ctx);
-    register_period_dialog<w_date_define_2>(ctx);
+    register_window<w_date_define>(ctx);
+    register_window<w_date_define_2>(ctx);
 }
 
 }  // namespace sib

@@ -3,12 +3,12 @@
 #include "platform/siblings/w_fm_tv.h"
 
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
 void w_fm_tv::register_class(Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_fm_tv>(ctx); });
+    register_window<w_fm_tv>(ctx);
 }
 
 w_fm_tv::w_fm_tv(Context& ctx)

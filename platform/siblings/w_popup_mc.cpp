@@ -3,6 +3,7 @@
 #include "platform/siblings/w_popup_mc.h"
 
 #include "platform/runtime/runtime.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
@@ -72,10 +73,8 @@ w_popup_ec::w_popup_ec(Context& ctx)
                     "ename_") {}
 
 void register_column_locators(Context& ctx) {
-    ctx.runtime.register_class(w_popup_mc::class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_popup_mc>(ctx); });
-    ctx.runtime.register_class(w_popup_ec::class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_popup_ec>(ctx); });
+    register_window<w_popup_mc>(ctx);
+    register_window<w_popup_ec>(ctx);
 }
 
 }  // namespace sib

@@ -10,9 +10,7 @@
 namespace sib {
 
 void w_popup_printallpages::register_class(Context& ctx) {
-    ctx.runtime.register_class(class_name, [&ctx](rt::Runtime&) {
-        return std::make_unique<w_popup_printallpages>(ctx);
-    });
+    register_window<w_popup_printallpages>(ctx);
 }
 
 w_popup_printallpages::w_popup_printallpages(Context& ctx)

@@ -18,8 +18,7 @@ bool tied_to(const rt::Value& prj_no, int64_t entry) {
 }  // namespace
 
 void w_prjver_select::register_class(Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_prjver_select>(ctx); });
+    register_window<w_prjver_select>(ctx);
 }
 
 w_prjver_select::w_prjver_select(Context& ctx)

@@ -3,12 +3,12 @@
 #include "platform/siblings/w_random_tv.h"
 
 #include "platform/runtime/value.h"
+#include "platform/siblings/window_design.h"
 
 namespace sib {
 
 void w_random_tv::register_class(Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_random_tv>(ctx); });
+    register_window<w_random_tv>(ctx);
 }
 
 w_random_tv::w_random_tv(Context& ctx)

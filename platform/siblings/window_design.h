@@ -1,17 +1,26 @@
 #pragma once
 
-// What the designs of the application's windows repeat: the window's frame (its title, place
-// and size, the kind of window with the boxes that go with it, the silver back colour) and its
-// command buttons, laid out from the rows of a table.
+// What the application's windows repeat: their registration as a class made with the context,
+// the window's frame (its title, place and size, the kind of window with the boxes that go with
+// it, the silver back colour) and its command buttons, laid out from the rows of a table.
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/runtime/controls.h"
 #include "platform/runtime/window.h"
+#include "platform/siblings/context.h"
 
 namespace sib {
+
+// Registers window class W under W::class_name, each instance made with the context.
+template <class W>
+void register_window(Context& ctx) {
+    ctx.runtime.register_class(W::class_name,
+                               [&ctx](rt::Runtime&) { return std::make_unique<W>(ctx); });
+}
 
 // A window's title, and its place and size in layout units.
 struct WindowFrame {

@@ -14,6 +14,7 @@
 #include "platform/runtime/headless_services.h"
 #include "platform/siblings/frame.h"
 #include "platform/siblings/w_date_define.h"
+#include "platform/siblings/window_design.h"
 #include "tests/support/plant_fixture.h"
 
 namespace {
@@ -77,7 +78,7 @@ class PeriodDialogTest : public test_support::PlantFixture {
         ctx->clock = [] { return rt::DateTime{{2026, 12, 20}, 10, 30, 0, 0}; };
         sib::register_frame_classes(*ctx);
         sib::register_record_period_dialogs(*ctx);
-        sib::register_period_dialog<w_test_period>(*ctx);
+        sib::register_window<w_test_period>(*ctx);
     }
 
     void add_report(const std::string& cls, const std::string& dialog) {
