@@ -8,6 +8,7 @@
 #include "platform/runtime/gbk.h"
 #include "platform/runtime/strings.h"
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
@@ -56,12 +57,8 @@ ReportSheet::ReportSheet(sib::Context& ctx, const ReportDesign& design)
                      .min_height = 700}),
       ReportPrinting(ctx),
       design_(design) {
-    Title(std::string(design.title));
+    sib::design_sheet(*this, {std::string(design.title), 4, 246, 2125, 1616});
     Icon("Mivo2.ico");
-    Move(4, 246);
-    Resize(2125, 1616);
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
 
     rt::place(dw_1, design.x, design.y, design.width, design.height);
     dw_1.tab_order = 1;

@@ -3,11 +3,12 @@
 
 #include "reports/w_inven_brow.h"
 
+#include "platform/siblings/window_design.h"
+
 namespace app {
 
 void w_inven_brow::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(class_name,
-                               [&ctx](rt::Runtime&) { return std::make_unique<w_inven_brow>(ctx); });
+    sib::register_window<w_inven_brow>(ctx);
 }
 
 w_inven_brow::w_inven_brow(sib::Context& ctx) : ReportSheet(ctx, kDesign) {

@@ -6,12 +6,12 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
 void w_invent_matall_2::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_invent_matall_2>(ctx); });
+    sib::register_window<w_invent_matall_2>(ctx);
 }
 
 w_invent_matall_2::w_invent_matall_2(sib::Context& ctx) : ReportSheet(ctx, kDesign) {

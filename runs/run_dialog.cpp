@@ -6,11 +6,9 @@
 
 namespace app {
 
-RunDialog::RunDialog(sib::Context& ctx, std::string class_name)
+RunDialog::RunDialog(sib::Context& ctx, std::string class_name, const sib::WindowFrame& frame)
     : rt::Window(ctx.runtime, std::move(class_name)), ctx_(ctx) {
-    window_type = rt::WindowType::Response;
-    title_bar = control_menu = true;
-    back_color(rt::kColorSilver);
+    sib::design_response(*this, frame);
     Icon("Mivo2.ico");
     on("close", [this](const rt::Args&) {
         if (!answered_ && opener_open()) cancel();

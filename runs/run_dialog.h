@@ -8,6 +8,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/window.h"
 #include "platform/siblings/context.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
@@ -18,7 +19,8 @@ namespace app {
 // Thread contract: UI thread only.
 class RunDialog : public rt::Window {
   protected:
-    RunDialog(sib::Context& ctx, std::string class_name);
+    // `frame` is the dialog's title, place and size.
+    RunDialog(sib::Context& ctx, std::string class_name, const sib::WindowFrame& frame);
 
     // The open opener of class T; a RuntimeError (which ends the event) when none is open.
     template <class T>

@@ -5,20 +5,19 @@
 #include "platform/runtime/value.h"
 #include "platform/siblings/functions.h"
 #include "platform/siblings/w_fm_tv.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
 using sib::w_fm_tv;
 
 void w_input_sfm::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_input_sfm>(ctx); });
+    sib::register_window<w_input_sfm>(ctx);
 }
 
-w_input_sfm::w_input_sfm(sib::Context& ctx) : RunDialog(ctx, std::string(class_name)) {
-    Title("安全域量及预混料配比输入");
-    Move(673, 269);
-    Resize(1481, 842);
+w_input_sfm::w_input_sfm(sib::Context& ctx)
+    : RunDialog(ctx, std::string(class_name),
+                {"安全域量及预混料配比输入", 673, 269, 1481, 842}) {
 
     auto arial = [](int points) { return rt::Font{"Arial", points, 400}; };
     for (const char* unit : {"吨", "千克", "克", "毫克"}) ddlb_1.add_item(unit);
@@ -45,16 +44,10 @@ w_input_sfm::w_input_sfm(sib::Context& ctx) : RunDialog(ctx, std::string(class_n
         rt::place(l.st, l.x, l.y, l.w, l.h);
     }
 
-    cb_2.Text("取消");
+    sib::design_buttons(
+        {{cb_2, "取消", 1101, 221, 249, 96, 60}, {cb_1, "确认", 1101, 61, 249, 96, 50}}, arial(10));
     cb_2.is_cancel = true;
-    cb_2.set_font(arial(10));
-    rt::place(cb_2, 1101, 221, 249, 96);
-    cb_2.tab_order = 60;
-    cb_1.Text("确认");
     cb_1.is_default = true;
-    cb_1.set_font(arial(10));
-    rt::place(cb_1, 1101, 61, 249, 96);
-    cb_1.tab_order = 50;
     cbx_1.Text("清除上次运行结果");
     cbx_1.Checked(true);
     cbx_1.set_font(arial(10));

@@ -4,20 +4,18 @@
 
 #include "platform/runtime/value.h"
 #include "platform/siblings/w_random_tv.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
 using sib::w_random_tv;
 
 void w_input_valid::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_input_valid>(ctx); });
+    sib::register_window<w_input_valid>(ctx);
 }
 
-w_input_valid::w_input_valid(sib::Context& ctx) : RunDialog(ctx, std::string(class_name)) {
-    Title("置信度值输入");
-    Move(735, 362);
-    Resize(1211, 653);
+w_input_valid::w_input_valid(sib::Context& ctx)
+    : RunDialog(ctx, std::string(class_name), {"置信度值输入", 735, 362, 1211, 653}) {
 
     const rt::Font arial{"Arial", 10, 400};
     for (rt::Control* c : controls()) c->set_font(arial);
@@ -26,14 +24,10 @@ w_input_valid::w_input_valid(sib::Context& ctx) : RunDialog(ctx, std::string(cla
     cbx_1.back_color(rt::kColorSilver);
     rt::place(cbx_1, 102, 355, 680, 77);
     cbx_1.tab_order = 0;
-    cb_2.Text("取消");
+    sib::design_buttons(
+        {{cb_2, "取消", 856, 195, 245, 86, 2}, {cb_1, "确认", 856, 61, 245, 86, 10}});
     cb_2.is_cancel = true;
-    rt::place(cb_2, 856, 195, 245, 86);
-    cb_2.tab_order = 2;
-    cb_1.Text("确认");
     cb_1.is_default = true;
-    rt::place(cb_1, 856, 61, 245, 86);
-    cb_1.tab_order = 10;
     em_1.Mask("0.####");
     em_1.border_style = rt::Border::Lowered;
     em_1.back_color(rt::kColorWhite);

@@ -4,24 +4,20 @@
 #include "runs/w_month_sel_bprj.h"
 
 #include "platform/siblings/w_batret_month.h"
+#include "platform/siblings/window_design.h"
 #include "runs/scheme_material_grid.h"
 
 namespace app {
 
 void w_month_sel_bprj::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_month_sel_bprj>(ctx); });
+    sib::register_window<w_month_sel_bprj>(ctx);
 }
 
 w_month_sel_bprj::w_month_sel_bprj(sib::Context& ctx)
     : Sheet(ctx, std::string(class_name),
             Protocol{.menu_kind = 3, .posts_close_asheet = false, .min_width = 50,
                      .min_height = 50}) {
-    Title("按当前组份对方案批运算");
-    Move(311, 278);
-    Resize(2392, 1642);
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
+    sib::design_sheet(*this, {"按当前组份对方案批运算", 311, 278, 2392, 1642});
     const rt::Font arial{"Arial", 10, 400};
 
     struct Radio {
@@ -52,18 +48,11 @@ w_month_sel_bprj::w_month_sel_bprj(sib::Context& ctx)
         h.grid.Visible(false);
     }
 
-    struct Button {
-        rt::CommandButton& b;
-        const char* text;
-        int y, tab;
-    };
-    for (const Button& b : {Button{cb_4, "退出", 1274, 50}, Button{cb_3, "批运算", 1133, 40},
-                            Button{cb_2, "全不选择", 992, 30}, Button{cb_1, "全选择", 851, 20}}) {
-        b.b.Text(b.text);
-        rt::place(b.b, 1894, b.y, 322, 80);
-        b.b.tab_order = b.tab;
-        b.b.set_font(arial);
-    }
+    sib::design_buttons({{cb_4, "退出", 1894, 1274, 322, 80, 50},
+                         {cb_3, "批运算", 1894, 1133, 322, 80, 40},
+                         {cb_2, "全不选择", 1894, 992, 322, 80, 30},
+                         {cb_1, "全选择", 1894, 851, 322, 80, 20}},
+                        arial);
 
     dw_1.DataObject("dw_plant_prj_all");
     rt::place(dw_1, 51, 48, 1697, 1437);

@@ -3,13 +3,12 @@
 #include "runs/w_multiprj_singleprj_rstatus.h"
 
 #include "platform/runtime/runtime.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
 void w_multiprj_singleprj_rstatus::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(class_name, [&ctx](rt::Runtime&) {
-        return std::make_unique<w_multiprj_singleprj_rstatus>(ctx);
-    });
+    sib::register_window<w_multiprj_singleprj_rstatus>(ctx);
 }
 
 w_multiprj_singleprj_rstatus::w_multiprj_singleprj_rstatus(sib::Context& ctx)

@@ -13,6 +13,7 @@
 #include "platform/runtime/mask.h"
 #include "platform/runtime/strings.h"
 #include "platform/siblings/functions.h"
+#include "platform/siblings/window_design.h"
 #include "sheet/w_me_manage.h"
 #include "sheetreport/production_sheet_exports.h"
 
@@ -93,8 +94,7 @@ std::string text_form(dw::DataWindow& report) {
 }  // namespace
 
 void w_me_prj_thereport::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_me_prj_thereport>(ctx); });
+    sib::register_window<w_me_prj_thereport>(ctx);
 }
 
 w_me_prj_thereport::w_me_prj_thereport(sib::Context& ctx)
@@ -102,12 +102,8 @@ w_me_prj_thereport::w_me_prj_thereport(sib::Context& ctx)
             Protocol{
                 .menu_kind = 2, .posts_close_asheet = true, .min_width = 1000, .min_height = 700}),
       ReportPrinting(ctx) {
-    Title("配方生产单报表");
+    sib::design_sheet(*this, {"配方生产单报表", 0, 208, 2776, 1613});
     Icon("Mivo2.ico");
-    Move(0, 208);
-    Resize(2776, 1613);
-    title_bar = control_menu = min_box = max_box = resizable = true;
-    back_color(rt::kColorSilver);
 
     rt::place(dw_3, 4, 6, 2710, 1478);
     dw_3.tab_order = 10;

@@ -15,7 +15,9 @@
 #include "sheet/report_tables.h"
 #include "sheet/w_me_manage.h"
 #include "sheetreport/w_me_prj_thereport.h"
+#include "tests/support/packed_workdir.h"
 #include "tests/support/plant_fixture.h"
+#include "tests/support/progress_log.h"
 #include "tests/support/temp_dir.h"
 
 namespace app::report_testing {
@@ -59,8 +61,7 @@ inline ReportData two_schemes() {
 class ReportFixture : public test_support::PlantFixture {
   protected:
     ReportFixture() : PlantFixture({.plant = kPlant, .month = 12, .dataobjects = true}) {
-        const char* bin = std::getenv("FM_BINARY_DIR");
-        ctx->theworkingdirect = bin != nullptr ? std::string(bin) + "/workdir" : FM_WORKDIR;
+        ctx->theworkingdirect = test_support::packed_workdir();
         w_me_prj_thereport::register_class(*ctx);
     }
 
@@ -123,6 +124,12 @@ class ReportFixture : public test_support::PlantFixture {
         dw::Grid* g = w.dw_3.GetChild(name);
         if (g == nullptr) throw std::runtime_error("no nested report " + std::string(name));
         return *g;
+    }
+
+    // The texts of the progress window that were set, in order ("st_title", "st_sum",
+    // "st_fin", ...; the same text set again is painted again).
+    std::vector<std::string> progress_texts_set() const {
+        return test_support::progress_repaints(services->repaints);
     }
 
     std::string file(const std::string& name) const { return folder.file(name); }

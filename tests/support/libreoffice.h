@@ -20,6 +20,11 @@ inline bool on_path(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Whether the suite and pdftotext, which reads the PDFs it makes, are both on the PATH.
+inline bool office_suite_available() {
+    return on_path("libreoffice") && on_path("pdftotext");
+}
+
 // Converts `file` with the suite into `format` ("pdf", "csv:Text - txt - csv (StarCalc):44,34,76"),
 // reading it with the import filter `infilter` when one is given, inside `work` (the suite's
 // profile and the output go there). Answers the converted file's bytes, "" when it failed.

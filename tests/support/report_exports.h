@@ -6,9 +6,7 @@
 // checks every member's exports pass alike (no server, no template).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -25,27 +23,12 @@
 #include "platform/runtime/window.h"
 #include "tests/grid/render/render_fixture.h"
 #include "tests/support/libreoffice.h"
+#include "tests/support/packed_workdir.h"
 #include "tests/support/plant_fixture.h"
+#include "tests/support/progress_log.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_support {
-
-// The texts the progress window's statics were set to, in order ("st_fin=2"), between "open"
-// and "close".
-class ProgressLog : public rt::WindowObserver {
-  public:
-    void control_changed(rt::Control& c, rt::Property p) override {
-        if (p == rt::Property::Text && c.parent().class_name() == "w_fill_doc_info")
-            texts.push_back(c.name() + "=" + c.Text());
-    }
-    void window_created(rt::Window& w) override {
-        if (w.class_name() == "w_fill_doc_info") texts.push_back("open");
-    }
-    void window_closed(rt::Window& w) override {
-        if (w.class_name() == "w_fill_doc_info") texts.push_back("close");
-    }
-    std::vector<std::string> texts;
-};
 
 // What the progress window shows for an export of `rows` rows: "open", st_title and st_sum
 // (only with rows, unless the kind sets them `always`), each row's number, "close".
@@ -144,13 +127,6 @@ inline const ExportCall kExportCalls[] = {
      office::Server::Word, "您的计算机上没有安装word，不能生成doc文件！", true},
 };
 
-// The working directory with the packed templates: the build's, or the one the test program
-// was built for (FM_WORKDIR).
-inline std::string packed_workdir() {
-    const char* bin = std::getenv("FM_BINARY_DIR");
-    return bin != nullptr ? std::string(bin) + "/workdir" : FM_WORKDIR;
-}
-
 // Thread contract: the test's thread.
 class ReportExportFixture : public PlantFixture {
   protected:
@@ -159,21 +135,11 @@ class ReportExportFixture : public PlantFixture {
         ctx->formmak = "张工";
         ctx->mivotitle = "饲料配方生产管理系统";
         ctx->clock = [] { return rt::DateTime{{2026, 12, 21}, 9, 30, 0, 0}; };
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("fm_export_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
-               info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         ctx->runtime.set_observer(&progress);
     }
-    ~ReportExportFixture() override {
-        ctx->runtime.set_observer(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~ReportExportFixture() override { ctx->runtime.set_observer(nullptr); }
 
-    std::string file(const std::string& name) const { return (dir / name).string(); }
+    std::string file(const std::string& name) const { return folder.file(name); }
     static std::string contents(const std::string& path) { return read_file(path); }
     static office::word::DocumentModel word_file(const std::string& path) {
         return office::word::load_docx(office::Package::open(path));
@@ -255,7 +221,8 @@ class ReportExportFixture : public PlantFixture {
     }
 
     ProgressLog progress;
-    std::filesystem::path dir;
+    TempDir folder;
+    const std::filesystem::path& dir = folder.path();
 };
 
 }  // namespace test_support

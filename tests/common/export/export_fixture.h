@@ -13,6 +13,7 @@
 #include "platform/office/word.h"
 #include "platform/runtime/headless_services.h"
 #include "platform/siblings/context.h"
+#include "tests/support/packed_workdir.h"
 #include "tests/support/temp_dir.h"
 
 namespace app::exporting::testing {
@@ -32,8 +33,7 @@ class ExportFixture : public ::testing::Test {
         auto s = std::make_unique<rt::HeadlessServices>();
         services = s.get();
         ctx = std::make_unique<sib::Context>(std::move(s));
-        const char* bin = std::getenv("FM_BINARY_DIR");
-        ctx->theworkingdirect = bin != nullptr ? std::string(bin) + "/workdir" : FM_WORKDIR;
+        ctx->theworkingdirect = test_support::packed_workdir();
     }
 
     std::string file(const std::string& name) const { return temp.file(name); }

@@ -11,6 +11,7 @@
 #include "platform/office/docx.h"
 #include "platform/runtime/error.h"
 #include "sample_exports.h"
+#include "tests/support/progress_log.h"
 
 namespace app::exporting::testing {
 namespace {
@@ -88,10 +89,7 @@ class ExportRunTest : public ExportFixture, public ::testing::WithParamInterface
     }
     // The texts of the progress window that were set, in order ("st_title", "st_fin", ...).
     std::vector<std::string> progress_texts_set() const {
-        std::vector<std::string> set;
-        for (const std::string& r : services->repaints)
-            if (r.rfind("w_fill_doc_info.", 0) == 0) set.push_back(r.substr(16));
-        return set;
+        return test_support::progress_repaints(services->repaints);
     }
     // The first raw material's name as the saved file holds it, read back through the office
     // layer.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,16 +10,14 @@
 #include "platform/office/connect.h"
 #include "platform/office/excel.h"
 #include "platform/runtime/error.h"
+#include "tests/support/packed_workdir.h"
 #include "tests/support/temp_dir.h"
 
 namespace office_test {
 
 namespace fs = std::filesystem;
 
-inline std::string workdir() {
-    if (const char* b = std::getenv("FM_BINARY_DIR")) return std::string(b) + "/workdir";
-    return FM_WORKDIR;
-}
+using test_support::packed_workdir;
 
 using test_support::TempDir;
 

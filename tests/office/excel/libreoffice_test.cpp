@@ -6,16 +6,15 @@
 #include "tests/support/libreoffice.h"
 
 using namespace office_test;
-using test_support::on_path;
 
 TEST(ExcelLibreOffice, SavedWorkbookConvertsWithItsTextRowsAndBorders) {
-    if (!on_path("libreoffice") || !on_path("pdftotext"))
+    if (!test_support::office_suite_available())
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     TempDir dir;
     office::excel::Object excel;
     ASSERT_EQ(excel.ConnectToNewObject("Excel.Application"), 0);
     excel.Application().Visible = false;
-    office::excel::Workbook& wb = excel.Application().Workbooks().Add(workdir() + "\\Shared\\Mivo8.run");
+    office::excel::Workbook& wb = excel.Application().Workbooks().Add(packed_workdir() + "\\Shared\\Mivo8.run");
     wb.Worksheets(1).Cells(1, 3) = "测试饲料厂配方系统";
     wb.Worksheets(1).Cells(5, 3) = "第一饲料厂";
     wb.Worksheets(1).Cells(12, 6) = "3.50";

@@ -15,7 +15,7 @@ class ExcelTemplate : public ::testing::Test {
     // Workbooks.Add(theworkingdirect + rel), as the export calls it.
     office::excel::Workbook& add(const std::string& rel) {
         EXPECT_EQ(excel.ConnectToNewObject("Excel.Application"), 0);
-        return excel.Application().Workbooks().Add(workdir() + rel);
+        return excel.Application().Workbooks().Add(packed_workdir() + rel);
     }
     office::excel::Object excel;
 };

@@ -248,7 +248,7 @@ TEST(Object, ConnectsOnlyToWordAndFailsWhenSwitchedOff) {
 
 // The office suite reads what we write: a document converted to PDF holds its text.
 TEST(Docx, TheOfficeSuiteConvertsASavedDocument) {
-    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
+    if (!test_support::office_suite_available())
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     TempDir dir;
     Document doc;

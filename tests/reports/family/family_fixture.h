@@ -20,6 +20,7 @@
 #include "tests/support/plant_fixture.h"
 #include "tests/support/print_options.h"
 #include "tests/support/recording_frame.h"
+#include "tests/support/temp_dir.h"
 
 namespace app::testing {
 
@@ -109,7 +110,7 @@ class FamilyFixture : public test_support::PlantFixture,
 
     test_support::RecordingFrame frame;
     rt::Window* mdi = nullptr;  // the MDI frame window the sheets open in
-    dw::render::test::TempDir dir;
+    test_support::TempDir dir;
     dw::render::PdfPrinter printer{dir.path()};
     dw::render::PrinterRegistration registration{printer};
 };

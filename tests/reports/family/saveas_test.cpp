@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 class FamilySave : public FamilyFixture {
   protected:
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void write(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
     // The user chooses `name` in the test folder; answers its full path.
     std::string save(ReportSheet& w, const std::string& name) {
         const std::string path = (dir.path() / name).string();
@@ -70,7 +63,7 @@ TEST_P(FamilySave, TheGridsFormatsByTheLastThreeLetters) {
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.bytes.empty()) << c.name;
-        EXPECT_EQ(read(save(w, c.name)), c.bytes) << c.name;
+        EXPECT_EQ(test_support::read_file(save(w, c.name)), c.bytes) << c.name;
     }
     EXPECT_TRUE(services->boxes.empty());
     EXPECT_EQ(dir.files().size(), std::size(cases));
@@ -93,25 +86,25 @@ TEST_P(FamilySave, AnExistingFileIsKeptUnlessAWholeNewOneReplacesIt) {
          {{"", std::string(40, 'x')}});
     ReportSheet& w = open();
     const fs::path csv = dir.path() / "报表.csv", dbf = dir.path() / "报表.dbf";
-    write(csv, "old csv");
-    write(dbf, "old dbf");
+    test_support::write_file(csv, "old csv");
+    test_support::write_file(dbf, "old dbf");
 
     services->answer_message_box(2);  // 否
     save(w, "报表.csv");
     EXPECT_EQ(box_texts(), std::vector<std::string>{kReplace});
-    EXPECT_EQ(read(csv), "old csv");
+    EXPECT_EQ(test_support::read_file(csv), "old csv");
 
     services->boxes.clear();
     services->answer_message_box(1);  // 是, and the save fails
     save(w, "报表.dbf");
     EXPECT_EQ(box_texts(), (std::vector<std::string>{kReplace, kSaveError}));
-    EXPECT_EQ(read(dbf), "old dbf");
+    EXPECT_EQ(test_support::read_file(dbf), "old dbf");
 
     services->boxes.clear();
     services->answer_message_box(1);  // 是
     save(w, "报表.csv");
     EXPECT_EQ(box_texts(), std::vector<std::string>{kReplace});
-    EXPECT_EQ(read(csv), dw::saveas::encode_csv(dw::saveas::table_from(w.dw_1), true).bytes);
+    EXPECT_EQ(test_support::read_file(csv), dw::saveas::encode_csv(dw::saveas::table_from(w.dw_1), true).bytes);
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"报表.csv", "报表.dbf"}));
 }
 

@@ -85,7 +85,7 @@ TEST_F(InventoryFailures, NullValuesWriteEmptyCells) {
 }
 
 TEST_F(InventoryFailures, TheOfficeSuiteOpensEverySavedFile) {
-    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
+    if (!test_support::office_suite_available())
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     stock(3);
     expect_office_suite_reads_in_order(open(),

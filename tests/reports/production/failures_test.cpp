@@ -86,7 +86,7 @@ TEST_F(ProductionFailures, NullValuesWriteEmptyCellsAndBreaksInTextsKeepTheirCel
 }
 
 TEST_F(ProductionFailures, TheOfficeSuiteReadsEverySavedFileInOrder) {
-    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
+    if (!test_support::office_suite_available())
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     produce(3);
     // Texts no narrow column breaks into lines, in the order the report has them.

@@ -3,26 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <array>
-#include <cstdio>
 
 #include "batch_fixture.h"
 #include "platform/grid/render/print_job.h"
+#include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
 
 namespace runs_testing {
 namespace {
-
-std::string run_command(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
 
 size_t count_of(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -66,8 +54,8 @@ TEST_F(PdfTest, OneJobHoldsAReportPerOptimisedScheme) {
 
     ASSERT_EQ(pdf.delivered().size(), 1u);
     EXPECT_EQ(pdf.delivered()[0].name, "Mivo5000");
-    const std::string text =
-        run_command("pdftotext '" + pdf.delivered()[0].path.string() + "' - 2>/dev/null");
+    const std::string text = test_support::command_output(
+        "pdftotext '" + pdf.delivered()[0].path.string() + "' - 2>/dev/null");
     EXPECT_EQ(count_of(text, "一号料"), 1u) << text;
     EXPECT_EQ(count_of(text, "三号料"), 1u) << text;
     EXPECT_EQ(count_of(text, "二号料"), 0u) << text;

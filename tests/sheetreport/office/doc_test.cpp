@@ -161,7 +161,7 @@ TEST_F(DocProgress, TheProgressWindowCountsTheMainRowsOfEachSection) {
                                             "st_title=正在填写营养素数据",
                                             "st_fin=1",
                                             "st_fin=2"};
-    EXPECT_EQ(progress.texts, shown);
+    EXPECT_EQ(progress.settings(), shown);
 }
 
 }  // namespace

@@ -129,10 +129,7 @@ TEST_P(ExportFailures, AMissingNestedReportIsOneRuntimeErrorNamingIt) {
     for (const std::string missing : {"dwme", "dwmisc", "dwele"}) {
         SCOPED_TRACE(missing);
         services->boxes.clear();
-        {
-            std::ofstream old(path());
-            old << "上一次的报表";
-        }
+        write_file(path(), "上一次的报表");
         drop_nested_report(report, missing);
         if (excel()) services->answer_message_box(1);  // replace the existing file: yes
         export_from(report, path());

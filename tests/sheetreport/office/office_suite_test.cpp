@@ -1,11 +1,10 @@
 // End to end: the saved workbook and document open in the office suite, which prints the
 // report's schemes, rows, prices, dashes and date in the report's order.
 
-#include "tests/support/office_suite.h"
-
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
+#include "tests/support/libreoffice.h"
 
 namespace sheetreport_test {
 namespace {
@@ -42,14 +41,14 @@ TEST_F(OfficeSuite, TheWorkbookPrintsTheReport) {
     app::w_me_prj_thereport& report = report_of(sample_report({}), 2);
     const std::string saved = file("生产配方单.xls");
     ASSERT_EQ(report.savexlsfile(report.dw_3, saved), 1);
-    expect_in_order(test_support::pdf_text_of(saved), report_in_order());
+    expect_in_order(test_support::libreoffice_pdf_text(dir, saved), report_in_order());
 }
 
 TEST_F(OfficeSuite, TheDocumentPrintsTheReport) {
     app::w_me_prj_thereport& report = report_of(sample_report({}), 2);
     const std::string saved = file("生产配方单.doc");
     ASSERT_EQ(report.savedocfile(report.dw_3, saved), 1);
-    expect_in_order(test_support::pdf_text_of(saved), report_in_order());
+    expect_in_order(test_support::libreoffice_pdf_text(dir, saved), report_in_order());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sheetreport/production_sheet_export_basics.h"
 #include "sheetreport/w_me_prj_thereport.h"
 #include "tests/sheetreport/report_fixture.h"
+#include "tests/support/progress_log.h"
 
 namespace sheetreport_test {
 
@@ -222,17 +223,6 @@ inline std::optional<std::string> number_part(const Report& r, int k) {
         .number;
 }
 
-// Records the texts set in the progress window, "st_fin=3", in order.
-class ProgressLog : public rt::WindowObserver {
-  public:
-    void control_changed(rt::Control& c, rt::Property p) override {
-        if (p != rt::Property::Text || c.parent().class_name() != "w_fill_doc_info") return;
-        if (const auto* t = dynamic_cast<const rt::StaticText*>(&c))
-            texts.push_back(c.name() + "=" + t->Text());
-    }
-    std::vector<std::string> texts;
-};
-
 // The report sheet w_me_prj_thereport open over work tables that hold a Report, from a
 // production formula sheet whose report command counted `selnum` schemes.
 class OfficeFixture : public app::report_testing::ReportFixture {
@@ -308,16 +298,9 @@ class OfficeFixture : public app::report_testing::ReportFixture {
     bool window_open(std::string_view class_name) const {
         return ctx->runtime.global_reference(class_name) != nullptr;
     }
-    // The texts of the progress window that were set, in order ("st_title", "st_fin", ...).
-    std::vector<std::string> progress_texts_set() const {
-        std::vector<std::string> set;
-        for (const std::string& r : services->repaints)
-            if (r.rfind("w_fill_doc_info.", 0) == 0) set.push_back(r.substr(16));
-        return set;
-    }
 
     const std::string date = "2024.05.17";  // the report's date, as moddate shows it
-    ProgressLog progress;
+    test_support::ProgressLog progress;
 };
 
 }  // namespace sheetreport_test

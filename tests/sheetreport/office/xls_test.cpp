@@ -180,7 +180,7 @@ TEST_F(XlsProgress, TheProgressWindowCountsTheMainRowsOfEachSection) {
     const std::vector<std::string> shown = {
         "st_title=正在填写原料数据", "st_sum=2", "st_fin=1", "st_fin=2", "st_sum=1", "st_fin=1",
         "st_title=正在填写品名数据", "st_sum=3", "st_fin=2", "st_fin=3"};
-    EXPECT_EQ(progress.texts, shown);
+    EXPECT_EQ(progress.settings(), shown);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using OfficeSuite = ReportFixture;
 
 TEST_F(OfficeSuite, TheDocumentOpensWithItsFourPages) {
-    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
+    if (!test_support::office_suite_available())
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     w_me_prj_thereport& w = open_report(two_schemes());
     w.savedocfile1(w.dw_3, file("配方单.doc"));

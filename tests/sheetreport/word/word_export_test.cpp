@@ -104,14 +104,6 @@ class WordExport : public ReportFixture {
         }
     }
 
-    // The sequence of progress texts set ("st_title", "st_sum", "st_fin", ...).
-    std::vector<std::string> progress_texts_set() const {
-        std::vector<std::string> set;
-        for (const std::string& r : services->repaints)
-            if (r.rfind("w_fill_doc_info.", 0) == 0) set.push_back(r.substr(16));
-        return set;
-    }
-
     WindowLog log;
 };
 

@@ -227,11 +227,11 @@ TEST_F(DataFiles, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     EXPECT_EQ(dwsaveasdata(*ctx, grid), 0);
     ASSERT_EQ(services->boxes.size(), 1u);
     EXPECT_EQ(services->boxes[0].title + "|" + services->boxes[0].text, "警告|文件存在，替换该文件 ？");
-    EXPECT_EQ(read(path), "old");
+    EXPECT_EQ(test_support::read_file(path), "old");
     services->answer_file_dialog(1, path.string());
     services->answer_message_box(1);  // 是
     EXPECT_EQ(dwsaveasdata(*ctx, grid), 1);
-    EXPECT_NE(read(path), "old");
+    EXPECT_NE(test_support::read_file(path), "old");
 }
 
 TEST_F(DataFiles, ABadFileAddsNothing) {
