@@ -8,12 +8,12 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define_3.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
 void w_inventmat_graph_broz::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_inventmat_graph_broz>(ctx); });
+    sib::register_window<w_inventmat_graph_broz>(ctx);
 }
 
 w_inventmat_graph_broz::w_inventmat_graph_broz(sib::Context& ctx) : ReportSheet(ctx, kDesign) {

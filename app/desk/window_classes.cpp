@@ -13,6 +13,7 @@
 #include "platform/siblings/w_popup_printallpages.h"
 #include "platform/siblings/w_prjver_select.h"
 #include "platform/siblings/w_random_tv.h"
+#include "platform/siblings/window_design.h"
 #include "records/record_editor.h"
 #include "records/w_mat_sort_for.h"
 #include "reports/w_inven_brow.h"
@@ -57,7 +58,7 @@ void register_window_classes(sib::Context& ctx) {
     app::w_inven_brow::register_class(ctx);
     app::w_invent_matall_2::register_class(ctx);
     app::w_inventmat_graph_broz::register_class(ctx);
-    sib::register_period_dialog<sib::w_date_define_3>(ctx);
+    sib::register_window<sib::w_date_define_3>(ctx);
     sib::w_popup_printallpages::register_class(ctx);
 }
 

@@ -83,7 +83,7 @@ TEST_F(StatsFailures, EmptyValuesAndLineBreaksKeepEveryRowAndLabel) {
 }
 
 TEST_F(StatsFailures, TheOfficeSuiteReadsEverySavedFileInOrder) {
-    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
+    if (!test_support::office_suite_available())
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     purchases(3);
     expect_office_suite_reads_in_order(

@@ -14,6 +14,7 @@
 
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define_3.h"
+#include "platform/siblings/window_design.h"
 #include "reports/w_inventmat_graph_broz.h"
 #include "tests/support/report_exports.h"
 
@@ -70,7 +71,7 @@ class StatsFixture : public test_support::ReportExportFixture {
   protected:
     StatsFixture() : ReportExportFixture({.plant = kPlant, .month = 12, .dataobjects = true}) {
         w_inventmat_graph_broz::register_class(*ctx);
-        sib::register_period_dialog<sib::w_date_define_3>(*ctx);
+        sib::register_window<sib::w_date_define_3>(*ctx);
         material(kCorn, "玉米", kCornCode, "吨");
         material(102, "豆粕", "A102", "吨");
     }
