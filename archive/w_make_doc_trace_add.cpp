@@ -67,12 +67,6 @@ void snapshot(dw::Grid& report, dw::Buffer buffer, dw::Grid& target, const Entry
     }
 }
 
-dw::Grid& nested(dw::DataWindow& composite, std::string_view name) {
-    dw::Grid* child = composite.GetChild(name);
-    if (child == nullptr) throw rt::RuntimeError("找不到嵌套报表 " + std::string(name));
-    return *child;
-}
-
 }  // namespace
 
 int64_t w_make_doc_trace::next_entry_number() const {
@@ -105,10 +99,10 @@ long w_make_doc_trace::cb_1_clicked() {
     dw_1.SetItem(1, "prj_newnestdate", today);
     dw_3.ScrollToRow(row);
 
-    dw::Grid& mat = nested(dw_instance, "mat_report");
+    dw::Grid& mat = dw_instance.nested_report("mat_report");
     snapshot(mat, dw::Buffer::Primary, dw_mat, key, kMaterialCopies);
     snapshot(mat, dw::Buffer::Filter, dw_mat, key, kMaterialCopies);
-    snapshot(nested(dw_instance, "ele_report"), dw::Buffer::Primary, dw_ele, key, kNutrientCopies);
+    snapshot(dw_instance.nested_report("ele_report"), dw::Buffer::Primary, dw_ele, key, kNutrientCopies);
     return 0;
 }
 

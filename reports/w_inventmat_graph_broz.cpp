@@ -37,21 +37,12 @@ long w_inventmat_graph_broz::open() {
 
     // Both nested reports over the same period, material and plant.
     for (const char* name : {"cw1", "cw2"}) {
-        dw::Grid& child = nested(dw_1, name);
+        dw::Grid& child = dw_1.nested_report(name);
         child.SetTransObject(ctx_.sqlca);
         child.Retrieve(start, end, code, aplant);
     }
     remember_size();
     return 0;
-}
-
-dw::Grid& w_inventmat_graph_broz::nested(dw::DataWindow& dwinstance, std::string_view name) {
-    dw::Grid* child = nullptr;
-    dwinstance.GetChild(name, child);
-    if (child == nullptr)
-        throw rt::RuntimeError("GetChild: " + std::string(name) + " 不是报表 " +
-                               dwinstance.DataObject() + " 的子报表");
-    return *child;
 }
 
 }  // namespace app

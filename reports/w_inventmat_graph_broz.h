@@ -45,10 +45,6 @@ class w_inventmat_graph_broz : public ReportSheet {
     int savedocfile(dw::DataWindow& dwinstance, const std::string& filename) override;
     int savexlsfile(dw::DataWindow& dwinstance, const std::string& filename) override;
     void savedocfile1(dw::DataWindow& dwinstance, const std::string& filename) override;
-
-    // The nested report `name` ("cw1", "cw2") of the report in `dwinstance`; a report without
-    // it is a RuntimeError.
-    static dw::Grid& nested(dw::DataWindow& dwinstance, std::string_view name);
 };
 
 }  // namespace app

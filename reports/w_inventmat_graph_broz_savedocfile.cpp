@@ -26,7 +26,7 @@ int w_inventmat_graph_broz::savedocfile(dw::DataWindow& dwinstance, const std::s
 
     run.open_progress();
     cursor.go_to_cell(2, 8);
-    dw::Grid& mcw = nested(dwinstance, "cw1");
+    dw::Grid& mcw = dwinstance.nested_report("cw1");
     const long m_rowcount = mcw.RowCount();
     run.progress("正在填写原料采购数据", m_rowcount);
     for (long i = 1; i <= m_rowcount; ++i) {

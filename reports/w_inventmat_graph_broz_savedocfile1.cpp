@@ -28,7 +28,7 @@ void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std:
     TabText stext;
 
     run.open_progress();
-    dw::Grid& mcw = nested(dwinstance, "cw1");
+    dw::Grid& mcw = dwinstance.nested_report("cw1");
     const long m_rowcount = mcw.RowCount();
     // Without purchases there is no row to show and no average to read.
     if (m_rowcount >= 1) {

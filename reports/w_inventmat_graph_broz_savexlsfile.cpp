@@ -26,7 +26,7 @@ int w_inventmat_graph_broz::savexlsfile(dw::DataWindow& dwinstance, const std::s
     put(obj1.Worksheets(1), 7, 3, text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
 
     run.open_progress();
-    dw::Grid& mcw = nested(dwinstance, "cw1");
+    dw::Grid& mcw = dwinstance.nested_report("cw1");
     const long m_rowcount = mcw.RowCount();
     if (m_rowcount > 0) {
         // The template's summary row, written first; every inserted row moves it down by one.

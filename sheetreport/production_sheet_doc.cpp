@@ -82,7 +82,7 @@ dw::Grid& start_section(TemplateCursor& cursor, int table, const rt::Value& pdat
                         const SchemeList& schemes, const int& selnum) {
     cursor.go_to_cell(table, 2);
     cursor.type(pdate);
-    dw::Grid& report = nested_report(dwinstance, name);
+    dw::Grid& report = dwinstance.nested_report(name);
     scheme_columns(cursor, table + 1, schemes, selnum);
     return report;
 }
@@ -109,13 +109,13 @@ int sheetreport_savedocfile(sib::Context& ctx, w_me_prj_thereport& report,
     run.open_progress();
 
     // Tables 1 and 2: the bulk ingredients and their subtotal rows.
-    dw::Grid* mcw = &nested_report(dwinstance, "dwme");
+    dw::Grid* mcw = &dwinstance.nested_report("dwme");
     scheme_columns(cursor, 2, schemes, selnum);
     long m_rowcount = mcw->RowCount();
     run.progress(filling_materials, m_rowcount);
     table_rows(cursor, *mcw, SecondCell::Price, selnum, &run, m_rowcount);
     to_subtotals(cursor, m_rowcount, selnum);
-    mcw = &nested_report(dwinstance, "dwme_tick");
+    mcw = &dwinstance.nested_report("dwme_tick");
     m_rowcount = mcw->RowCount();
     for (long i = 1; i <= m_rowcount; ++i) {
         amount_cells(cursor, *mcw, i, selnum);
@@ -128,7 +128,7 @@ int sheetreport_savedocfile(sib::Context& ctx, w_me_prj_thereport& report,
     run.progress(filling_materials, m_rowcount);
     table_rows(cursor, *mcw, SecondCell::Price, selnum, &run, m_rowcount);
     to_subtotals(cursor, m_rowcount, selnum);
-    mcw = &nested_report(dwinstance, "dwme2_tick");
+    mcw = &dwinstance.nested_report("dwme2_tick");
     for (int k = 3; k <= selnum + 2; ++k) {
         cursor.type(amount_text(number_or_null(*mcw, 1, k)));
         if (k < selnum + 2) cursor.next_cell();
@@ -145,7 +145,7 @@ int sheetreport_savedocfile(sib::Context& ctx, w_me_prj_thereport& report,
         cursor.next_cell(3);
     }
     cursor.previous_cell(2);
-    mcw = &nested_report(dwinstance, "dwmisc_tick");
+    mcw = &dwinstance.nested_report("dwmisc_tick");
     m_rowcount = mcw->RowCount();
     table_rows(cursor, *mcw, SecondCell::Unit, selnum, nullptr, m_rowcount);
 

@@ -29,7 +29,7 @@ rt::Value SchemeList::name_part(long k) const {
 SchemeList read_scheme_list(dw::Grid& dwinstance) {
     std::vector<std::string> labels;
     for (const char* name : {"dwme", "dwme_tick", "dwme2", "dwme2_tick"}) {
-        for (const rt::Value& v : nested_report(dwinstance, name).crosstab_column_values())
+        for (const rt::Value& v : dwinstance.nested_report(name).crosstab_column_values())
             if (!v.is_null()) labels.push_back(v.as_string());
     }
     // The database's order of the labels: byte by byte.
@@ -39,12 +39,6 @@ SchemeList read_scheme_list(dw::Grid& dwinstance) {
     entries.reserve(labels.size());
     for (const std::string& l : labels) entries.push_back(split_scheme_label(l));
     return SchemeList(std::move(entries));
-}
-
-dw::Grid& nested_report(dw::Grid& dwinstance, std::string_view name) {
-    dw::Grid* child = dwinstance.GetChild(name);
-    if (child == nullptr) throw rt::RuntimeError("找不到嵌套报表 " + std::string(name));
-    return *child;
 }
 
 rt::Value report_date_text(dw::Grid& dwinstance) {

@@ -46,10 +46,6 @@ class SchemeList {
 // over their own figures, even after the work tables have been filled again for another report.
 SchemeList read_scheme_list(dw::Grid& dwinstance);
 
-// The nested report `name` of the composite report; rt::RuntimeError naming it when the report
-// has none of that name.
-dw::Grid& nested_report(dw::Grid& dwinstance, std::string_view name);
-
 // The report date text: the Text of the composite report's text object moddate, unchanged;
 // rt::RuntimeError when the report has no such object.
 rt::Value report_date_text(dw::Grid& dwinstance);

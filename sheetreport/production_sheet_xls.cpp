@@ -86,7 +86,7 @@ int write_rows(Workbook& obj1, int sheet, int row, const dw::Grid& report, RowKi
 dw::Grid& start_sheet(Workbook& obj1, int sheet, dw::DataWindow& dwinstance, std::string_view name,
                       const SchemeList& schemes, const int& selnum) {
     put(obj1.Worksheets(sheet), 5, 3, report_date_text(dwinstance));
-    dw::Grid& report = nested_report(dwinstance, name);
+    dw::Grid& report = dwinstance.nested_report(name);
     scheme_headers(obj1, sheet, schemes, selnum);
     return report;
 }
@@ -110,14 +110,14 @@ int sheetreport_savexlsfile(sib::Context& ctx, w_me_prj_thereport& report,
     // Worksheet 1, the bulk ingredients, with the three labelled total rows below them.
     put(obj1.Worksheets(1), 5, 3, report_date_text(dwinstance));
     run.open_progress();
-    dw::Grid* mcw = &nested_report(dwinstance, "dwme");
+    dw::Grid* mcw = &dwinstance.nested_report("dwme");
     scheme_headers(obj1, 1, schemes, selnum);
     run.progress(filling_materials, mcw->RowCount());
     int r = write_rows(obj1, 1, 8, *mcw, RowKind::Material, selnum, &run);
     put(obj1.Worksheets(1), r + 1, 2, "小宗料");
     put(obj1.Worksheets(1), r + 2, 2, "大宗料");
     put(obj1.Worksheets(1), r + 3, 2, "盘重和");
-    mcw = &nested_report(dwinstance, "dwme_tick");
+    mcw = &dwinstance.nested_report("dwme_tick");
     r = write_rows(obj1, 1, r, *mcw, RowKind::Amounts, selnum, nullptr);
     borders(obj1, 1, r, selnum);
 
@@ -126,7 +126,7 @@ int sheetreport_savexlsfile(sib::Context& ctx, w_me_prj_thereport& report,
     run.progress(filling_materials, mcw->RowCount());
     r = write_rows(obj1, 2, 8, *mcw, RowKind::Material, selnum, &run) + 1;
     put(obj1.Worksheets(2), r, 2, "小宗料");
-    mcw = &nested_report(dwinstance, "dwme2_tick");
+    mcw = &dwinstance.nested_report("dwme2_tick");
     for (int j = 3; j <= selnum + 2; ++j)
         put_unless_null(obj1.Worksheets(2), r, j + 1, amount_text(number_or_null(*mcw, 1, j)));
     borders(obj1, 2, r, selnum);
@@ -136,7 +136,7 @@ int sheetreport_savexlsfile(sib::Context& ctx, w_me_prj_thereport& report,
     mcw = &start_sheet(obj1, 3, dwinstance, "dwmisc", schemes, selnum);
     run.progress(filling_items, mcw->RowCount());
     r = write_rows(obj1, 3, 8, *mcw, RowKind::Amounts, selnum, &run);
-    mcw = &nested_report(dwinstance, "dwmisc_tick");
+    mcw = &dwinstance.nested_report("dwmisc_tick");
     r = write_rows(obj1, 3, r, *mcw, RowKind::Unit, selnum, nullptr);
     borders(obj1, 3, r, selnum);
 

@@ -77,7 +77,7 @@ TEST_F(PurchaseStatsOnDesktop, TheDialogOpensTheReportInPreviewWithThePurchasesA
     EXPECT_EQ(app->renderer().sheet_of(*sheet)->windowTitle().toStdString(),
               "原料采购统计分析报表");
     EXPECT_TRUE(fw->action("m_ruler")->isEnabled());
-    dw::Grid& cw1 = app::w_inventmat_graph_broz::nested(sheet->dw_1, "cw1");
+    dw::Grid& cw1 = sheet->dw_1.nested_report("cw1");
     ASSERT_EQ(cw1.RowCount(), 3);  // the demo plant's corn: 120 t, 150 t and 100 t
     EXPECT_DOUBLE_EQ(cw1.GetItemNumber(1, "material_all_sum").as_double(), 370);
     EXPECT_DOUBLE_EQ(cw1.GetItemNumber(1, "material_all_gpval").as_double(), 979900);

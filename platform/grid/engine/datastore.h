@@ -196,6 +196,8 @@ class Grid {
     // that shows the composite), as a failing query of the composite itself would.
     Grid* GetChild(std::string_view name);
     int GetChild(std::string_view name, Grid*& child);
+    // The nested report `name`; a runtime error naming it when the definition has none.
+    Grid& nested_report(std::string_view name);
     // The nested reports in the order of the definition (composite.h).
     std::vector<NestedReport> nested_reports();
     bool is_composite() const { return composite_; }

@@ -78,6 +78,12 @@ int Grid::GetChild(std::string_view name, Grid*& child) {
     return 1;
 }
 
+Grid& Grid::nested_report(std::string_view name) {
+    Grid* g = GetChild(name);
+    if (!g) throw rt::RuntimeError("找不到嵌套报表 " + std::string(name));
+    return *g;
+}
+
 long Grid::retrieve_children(const rt::Args& args) {
     const auto& declared = def_->table.arguments;
     long total = 0;

@@ -298,6 +298,14 @@ TEST_F(RowsTest, CompositeRetrievesItsNestedReports) {
     EXPECT_EQ(g.GetChild("missing", none), -1);
     EXPECT_EQ(g.GetChild("nosuch"), nullptr);
     EXPECT_EQ(none, nullptr);
+    // The checked form the exports use: the same grid, or an error naming the missing one.
+    EXPECT_EQ(&g.nested_report("big"), big);
+    try {
+        g.nested_report("nosuch");
+        ADD_FAILURE() << "no error for a missing nested report";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_STREQ(e.what(), "找不到嵌套报表 nosuch");
+    }
 }
 
 }  // namespace

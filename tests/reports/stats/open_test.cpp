@@ -46,7 +46,7 @@ TEST_F(StatsOpen, ShowsThePurchasesOfTheChosenMaterialInThePeriodWithTheTotals) 
     EXPECT_DOUBLE_EQ(cw1.GetItemNumber(1, "material_all_pfrice").as_double(), 44702.0 / 17);
 
     // The months, their quantities in the stock unit too (10 t and 3000 kg in November).
-    dw::Grid& cw2 = w_inventmat_graph_broz::nested(w.dw_1, "cw2");
+    dw::Grid& cw2 = w.dw_1.nested_report("cw2");
     ASSERT_EQ(cw2.RowCount(), 2);
     EXPECT_EQ(cw2.GetItemString(1, "purchase_month").as_string(), "2026-11");
     EXPECT_DOUBLE_EQ(cw2.GetItemNumber(1, "month_val").as_double(), 13);
@@ -61,7 +61,7 @@ TEST_F(StatsOpen, APeriodWithoutPurchasesShowsTheTextsAndNoRows) {
     purchases(3);
     w_inventmat_graph_broz& w = open_report(kCorn, {2027, 1, 1}, {2027, 1, 31});
     EXPECT_EQ(StatsFixture::cw1(w).RowCount(), 0);
-    EXPECT_EQ(w_inventmat_graph_broz::nested(w.dw_1, "cw2").RowCount(), 0);
+    EXPECT_EQ(w.dw_1.nested_report("cw2").RowCount(), 0);
     EXPECT_EQ(w.dw_1.ObjectProperty("plant_text", "Text"), kPlant);
     EXPECT_EQ(w.dw_1.ObjectProperty("sti_text", "Text"), "2027-01-01");
     EXPECT_EQ(w.dw_1.ObjectProperty("eti_text", "Text"), "2027-01-31");

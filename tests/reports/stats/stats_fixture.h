@@ -125,7 +125,7 @@ class StatsFixture : public test_support::ReportExportFixture {
     }
     // The nested report of the purchases.
     static dw::Grid& cw1(w_inventmat_graph_broz& w) {
-        return w_inventmat_graph_broz::nested(w.dw_1, "cw1");
+        return w.dw_1.nested_report("cw1");
     }
 };
 

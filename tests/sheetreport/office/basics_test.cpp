@@ -103,9 +103,9 @@ TEST_F(ReadFromTheReport, AnEmptyReportHasAnEmptyList) {
 TEST_F(ReadFromTheReport, DateTextAndNestedReports) {
     dw::DataWindow& d = report_of(sample_report({}), 2).dw_3;
     EXPECT_EQ(shown(report_date_text(d)), date);
-    EXPECT_EQ(&nested_report(d, "dwele"), d.GetChild("dwele"));
+    EXPECT_EQ(&d.nested_report("dwele"), d.GetChild("dwele"));
     try {
-        nested_report(d, "dwnone");
+        d.nested_report("dwnone");
         ADD_FAILURE() << "no error for a missing nested report";
     } catch (const rt::RuntimeError& e) {
         EXPECT_NE(std::string(e.what()).find("dwnone"), std::string::npos) << e.what();
@@ -120,10 +120,10 @@ TEST_F(ReadFromTheReport, DateTextAndNestedReports) {
 
 TEST_F(ReadFromTheReport, AMissingRowReadsAsNull) {
     dw::DataWindow& d = report_of(sample_report({.minor_total = 0}), 2).dw_3;
-    const dw::Grid& tick = nested_report(d, "dwme2_tick");
+    const dw::Grid& tick = d.nested_report("dwme2_tick");
     EXPECT_EQ(tick.RowCount(), 0);
     EXPECT_TRUE(number_or_null(tick, 1, 3).is_null());
-    EXPECT_FALSE(number_or_null(nested_report(d, "dwme_tick"), 1, 3).is_null());
+    EXPECT_FALSE(number_or_null(d.nested_report("dwme_tick"), 1, 3).is_null());
 }
 
 }  // namespace
