@@ -6,11 +6,18 @@
 
 namespace app::exporting {
 
+std::string one_line_text(const rt::Value& value) {
+    std::string text = rt::text_or_empty(value);
+    for (char& c : text) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    return text;
+}
+
 TabText& TabText::field(const rt::Value& value) {
     if (row_has_field_) text_ += '\t';
     row_has_field_ = true;
-    for (char c : rt::text_or_empty(value))
-        text_ += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    text_ += one_line_text(value);
     return *this;
 }
 

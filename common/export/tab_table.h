@@ -17,6 +17,10 @@
 
 namespace app::exporting {
 
+// The text a value makes in one cell of one line: empty text for null, a blank for every TAB, CR
+// and LF inside it.
+std::string one_line_text(const rt::Value& value);
+
 // The text of one block: fields and rows exactly as added, so an export writes the line feeds
 // its steps name (after every row, or not after the last).
 class TabText {
