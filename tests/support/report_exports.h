@@ -30,17 +30,31 @@
 
 namespace test_support {
 
+// One section of an export as its progress window shows it: its title and its number of rows.
+// Plain data.
+struct ProgressSection {
+    std::string_view title;
+    int rows;
+};
+
+// What the progress window shows for an export of these sections: "open", then for each its
+// st_title, st_sum and every row's number, "close".
+inline std::vector<std::string> progress_texts(const std::vector<ProgressSection>& sections) {
+    std::vector<std::string> want{"open"};
+    for (const auto& [title, rows] : sections) {
+        want.push_back("st_title=" + std::string(title));
+        want.push_back("st_sum=" + std::to_string(rows));
+        for (int i = 1; i <= rows; ++i) want.push_back("st_fin=" + std::to_string(i));
+    }
+    want.push_back("close");
+    return want;
+}
+
 // What the progress window shows for an export of `rows` rows: "open", st_title and st_sum
 // (only with rows, unless the kind sets them `always`), each row's number, "close".
 inline std::vector<std::string> progress_texts(std::string_view title, int rows, bool always) {
-    std::vector<std::string> want{"open"};
-    if (rows > 0 || always) {
-        want.push_back("st_title=" + std::string(title));
-        want.push_back("st_sum=" + std::to_string(rows));
-    }
-    for (int i = 1; i <= rows; ++i) want.push_back("st_fin=" + std::to_string(i));
-    want.push_back("close");
-    return want;
+    if (rows > 0 || always) return progress_texts({{title, rows}});
+    return {"open", "close"};
 }
 
 // The texts of a Word table's cells, row by row.
@@ -51,6 +65,15 @@ inline std::vector<std::vector<std::string>> table_rows(const office::word::Tabl
         for (const auto& c : r.cells) cells.push_back(c.text());
         out.push_back(std::move(cells));
     }
+    return out;
+}
+
+// The texts of the rows of every table after a document's first (its information table), one
+// list however Word joined the tables.
+inline std::vector<std::vector<std::string>> rows_after_info(office::word::DocumentModel& m) {
+    std::vector<std::vector<std::string>> out;
+    for (size_t t = 2; t <= m.table_count(); ++t)
+        for (auto& r : table_rows(*m.table(t))) out.push_back(std::move(r));
     return out;
 }
 
@@ -89,8 +112,7 @@ inline TableBuiltDocument read_table_built(office::word::DocumentModel& m) {
     EXPECT_EQ(info_run.east_asia, "宋体");
     EXPECT_EQ(info_run.size, 10);
     EXPECT_FALSE(info_run.bold);
-    for (size_t t = 2; t <= m.table_count(); ++t)
-        for (auto& r : table_rows(*m.table(t))) d.rows.push_back(std::move(r));
+    d.rows = rows_after_info(m);
     if (m.table_count() >= 2) {
         const auto& heading = m.table(2)->rows.at(0).cells.at(0).paragraphs.at(0);
         EXPECT_EQ(heading.runs.at(0).format.size, 12);

@@ -1,0 +1,42 @@
+// The purchase report sheet: its design and open event. The exports are in a file each beside
+// it, the walk they share in purchase_walk.cpp.
+
+#include "reports/w_invent_matall.h"
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/mask.h"
+#include "platform/siblings/w_date_define.h"
+#include "reports/purchase_walk.h"
+
+namespace app {
+
+void w_invent_matall::register_class(sib::Context& ctx) {
+    ctx.runtime.register_class(
+        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_invent_matall>(ctx); });
+}
+
+w_invent_matall::w_invent_matall(sib::Context& ctx) : ReportSheet(ctx, kDesign) {
+    on("open", &w_invent_matall::open);
+}
+
+long w_invent_matall::open() {
+    aplant = ctx_.cplant;
+    const sib::w_date_define* period = sib::w_date_define::instance();
+    if (period == nullptr) throw rt::RuntimeError("窗口 w_date_define 没有打开");
+    const rt::Date start = period->sti;
+    const rt::Date end = period->fti;
+    dw_1.SetObjectProperty("plant_text", "Text", ctx_.cplant);
+    dw_1.SetObjectProperty("form_text", "Text", ctx_.formmak);
+    dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
+    dw_1.SetObjectProperty("sti_text", "Text", rt::format(rt::Value(start), "yyyy-mm-dd"));
+    dw_1.SetObjectProperty("eti_text", "Text", rt::format(rt::Value(end), "yyyy-mm-dd"));
+    for (std::string_view name : {"cwx", "cwy"}) {
+        dw::Grid& child = purchase::nested_report(dw_1, name);
+        child.SetTransObject(ctx_.sqlca);
+        child.Retrieve(start, end, ctx_.cplant);
+    }
+    remember_size();
+    return 0;
+}
+
+}  // namespace app
