@@ -17,6 +17,7 @@
 #include "records/record_editor.h"
 #include "records/w_mat_sort_for.h"
 #include "reports/w_inven_brow.h"
+#include "reports/w_invent_matall.h"
 #include "reports/w_invent_matall_2.h"
 #include "reports/w_inventmat_graph_broz.h"
 #include "runs/w_input_sfm.h"
@@ -56,6 +57,7 @@ void register_window_classes(sib::Context& ctx) {
     sib::w_random_tv::register_class(ctx);
     sib::w_fm_tv::register_class(ctx);
     app::w_inven_brow::register_class(ctx);
+    app::w_invent_matall::register_class(ctx);
     app::w_invent_matall_2::register_class(ctx);
     app::w_inventmat_graph_broz::register_class(ctx);
     sib::register_window<sib::w_date_define_3>(ctx);
