@@ -77,8 +77,7 @@ void walk_summary(const dw::Grid& cwx, Section& out) {
     std::optional<int64_t> mcode;
     for (long i = 1; i <= n; ++i) {
         const rt::Value x = cwx.GetItemNumber(i, "material_code");
-        const bool repeat =
-            mcode && !x.is_null() && x.as_double() == static_cast<double>(*mcode);
+        const bool repeat = mcode && !x.is_null() && x.as_double() == static_cast<double>(*mcode);
         if (!repeat) {
             mcode = whole_code(x);
             b.add(LineKind::Summary, i, 0, x,
@@ -104,10 +103,10 @@ void walk_detail(const dw::Grid& cwy, Section& out, std::vector<long>& subtotal_
     const rt::Value no_code = rt::Value::null(rt::Kind::Long);
     // The two subtotal lines of group `group`, whose last row is r.
     auto subtotals = [&](long r, long group) {
-        subtotal_lines.push_back(
-            b.add(LineKind::FirstSubtotal, r, group, no_code,
-                  {kEmpty, rt::Value("购入量(吨)"), text(text_of(cwy.GetItemNumber(r, "gpval"), "0.00")),
-                   rt::Value("购入费用"), text(text_of(cwy.GetItemNumber(r, "gprice"), "0.00"))}));
+        subtotal_lines.push_back(b.add(
+            LineKind::FirstSubtotal, r, group, no_code,
+            {kEmpty, rt::Value("购入量(吨)"), text(text_of(cwy.GetItemNumber(r, "gpval"), "0.00")),
+             rt::Value("购入费用"), text(text_of(cwy.GetItemNumber(r, "gprice"), "0.00"))}));
         b.add(LineKind::SecondSubtotal, r, group, no_code,
               {kEmpty, rt::Value("库存量(吨)"),
                text(plain_text(cwy.GetItemNumber(r, "material_table_material_fval")))});
@@ -146,15 +145,6 @@ Walk walk_purchases(const dw::Grid& cwx, const dw::Grid& cwy) {
     walk_summary(cwx, w.summary);
     walk_detail(cwy, w.detail, w.subtotal_lines);
     return w;
-}
-
-dw::Grid& nested_report(dw::Grid& report, std::string_view name) {
-    dw::Grid* child = report.GetChild(name);
-    if (child == nullptr) {
-        throw rt::RuntimeError("GetChild: " + std::string(name) + " 不是报表 " +
-                               report.DataObject() + " 的子报表");
-    }
-    return *child;
 }
 
 }  // namespace app::purchase

@@ -96,7 +96,4 @@ void for_each_line(const Section& section, OnRow&& on_row, OnLine&& on_line) {
     for (const Line& line : section.closing()) on_line(line);
 }
 
-// The nested report `name` of the purchase report; an rt::RuntimeError when it has none.
-dw::Grid& nested_report(dw::Grid& report, std::string_view name);
-
 }  // namespace app::purchase

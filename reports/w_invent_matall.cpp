@@ -31,7 +31,7 @@ long w_invent_matall::open() {
     dw_1.SetObjectProperty("sti_text", "Text", rt::format(rt::Value(start), "yyyy-mm-dd"));
     dw_1.SetObjectProperty("eti_text", "Text", rt::format(rt::Value(end), "yyyy-mm-dd"));
     for (std::string_view name : {"cwx", "cwy"}) {
-        dw::Grid& child = purchase::nested_report(dw_1, name);
+        dw::Grid& child = dw_1.nested_report(name);
         child.SetTransObject(ctx_.sqlca);
         child.Retrieve(start, end, ctx_.cplant);
     }

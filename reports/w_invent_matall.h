@@ -21,9 +21,14 @@ namespace app {
 class w_invent_matall : public ReportSheet {
   public:
     static constexpr std::string_view class_name = "w_invent_matall";
-    static inline const ReportDesign kDesign{
-        class_name, "原料采购报表", "dw_invent_matallx_x", 33, 32, 2022, 1443,
-        {"TXT", "CSV", "DBF", "WKS", "DOC", "XLS", "HTM"}};
+    static inline const ReportDesign kDesign{class_name,
+                                             "原料采购报表",
+                                             "dw_invent_matallx_x",
+                                             33,
+                                             32,
+                                             2022,
+                                             1443,
+                                             {"TXT", "CSV", "DBF", "WKS", "DOC", "XLS", "HTM"}};
 
     static void register_class(sib::Context& ctx);
     static w_invent_matall* instance() {

@@ -152,9 +152,8 @@ int w_invent_matall::savedocfile(dw::DataWindow& dwinstance, const std::string& 
     cursor.type(dwinstance.ObjectProperty("eti_text", "Text"));
 
     run.open_progress();
-    const purchase::Walk walk =
-        purchase::walk_purchases(purchase::nested_report(dwinstance, "cwx"),
-                                 purchase::nested_report(dwinstance, "cwy"));
+    const purchase::Walk walk = purchase::walk_purchases(
+        dwinstance.nested_report("cwx"), dwinstance.nested_report("cwy"));
     cursor.go_to_cell(2, 6);
     if (walk.summary.rows() == 0) {
         // Word stays open with the document as far as it is written, unsaved.

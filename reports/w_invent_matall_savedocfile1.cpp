@@ -30,8 +30,8 @@ std::string block_of(const purchase::Section& section, ExportRun& run) {
 
 // A section's heading paragraph, its column headings (converted on their own) and its table,
 // from a paragraph in the headings' 12 points.
-void paste_section(office::word::Document& document, office::word::Selection& oword,
-                   ExportRun& run, const char* heading, std::initializer_list<const char*> columns,
+void paste_section(office::word::Document& document, office::word::Selection& oword, ExportRun& run,
+                   const char* heading, std::initializer_list<const char*> columns,
                    const char* progress_title, const purchase::Section& section) {
     const int colnum = static_cast<int>(columns.size());
     paste_text(oword, heading);
@@ -44,8 +44,7 @@ void paste_section(office::word::Document& document, office::word::Selection& ow
     start_rows(oword);
     run.progress(progress_title, section.rows());
     const std::string text = block_of(section, run);
-    paste_block(document, text)
-        .ConvertToTable(1, static_cast<int>(section.lines().size()), colnum);
+    paste_block(document, text).ConvertToTable(1, static_cast<int>(section.lines().size()), colnum);
 }
 
 }  // namespace
@@ -55,33 +54,19 @@ void w_invent_matall::savedocfile1(dw::DataWindow& dwinstance, const std::string
     if (!run.connect()) return;
     office::word::Application& application = run.word().Application();
 
-    // The document and the selection every format, paste and move goes through.
-    application.Documents().Add();
-    office::word::Document& document = application.Documents().Item(1);
-    office::word::Selection& oword = application.Selection();
-
-    // The title.
-    title_format(oword);
-    paste_text(oword, ctx_.mivotitle + "\n原料采购报表");
-    oword.TypeParagraph();
-
-    // The information table.
-    body_format(oword);
-    TabText stext;
-    stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
-    stext.field("开始日期：")
-        .field(dwinstance.ObjectProperty("sti_text", "Text"))
-        .field("结束日期：")
-        .field(dwinstance.ObjectProperty("eti_text", "Text"))
-        .end_row();
-    stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
-    paste_block(document, stext.text()).ConvertToTable(1, 3, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
-    align_info_labels(oword);
+    // The document with its title, the selection every later format, paste and move goes
+    // through, and the information table.
+    TitledDocument d = titled_document(application, ctx_.mivotitle + "\n原料采购报表");
+    office::word::Document& document = d.document;
+    office::word::Selection& oword = d.oword;
+    info_table(d, aplant, ctx_.formmak,
+               period_row("开始日期：", dwinstance.ObjectProperty("sti_text", "Text"),
+                          dwinstance.ObjectProperty("eti_text", "Text")),
+               ctx_.today());
 
     run.open_progress();
-    const purchase::Walk walk =
-        purchase::walk_purchases(purchase::nested_report(dwinstance, "cwx"),
-                                 purchase::nested_report(dwinstance, "cwy"));
+    const purchase::Walk walk = purchase::walk_purchases(
+        dwinstance.nested_report("cwx"), dwinstance.nested_report("cwy"));
     if (walk.summary.rows() > 0) {
         start_heading(oword);
         paste_section(document, oword, run, "原料采购总表：",

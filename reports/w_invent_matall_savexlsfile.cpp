@@ -29,9 +29,8 @@ int w_invent_matall::savexlsfile(dw::DataWindow& dwinstance, const std::string& 
     put(obj1.Worksheets(1), 7, 3, text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
 
     run.open_progress();
-    const purchase::Walk walk =
-        purchase::walk_purchases(purchase::nested_report(dwinstance, "cwx"),
-                                 purchase::nested_report(dwinstance, "cwy"));
+    const purchase::Walk walk = purchase::walk_purchases(
+        dwinstance.nested_report("cwx"), dwinstance.nested_report("cwy"));
 
     // The summary sheet: the totals go into the template's totals row 14 first; each row
     // inserted above it moves it down, so that it ends directly below the last line.
@@ -47,7 +46,8 @@ int w_invent_matall::savexlsfile(dw::DataWindow& dwinstance, const std::string& 
                 if (line.kind != purchase::LineKind::Summary) return;
                 const int row = static_cast<int>(line.number + 12);
                 if (line.number < lines) obj1.Worksheets(1).Rows(row).Insert();
-                for (int c = 1; c <= 5; ++c) put(obj1.Worksheets(1), row, c + 1, line.fields[c - 1]);
+                for (int c = 1; c <= 5; ++c)
+                    put(obj1.Worksheets(1), row, c + 1, line.fields[c - 1]);
             });
     }
 
@@ -61,7 +61,8 @@ int w_invent_matall::savexlsfile(dw::DataWindow& dwinstance, const std::string& 
             [&](const Line& line) {
                 const int row = static_cast<int>(line.number + 3);
                 for (std::size_t c = 0; c < line.fields.size(); ++c)
-                    put_unless_null(obj1.Worksheets(2), row, static_cast<int>(c + 1), line.fields[c]);
+                    put_unless_null(obj1.Worksheets(2), row, static_cast<int>(c + 1),
+                                    line.fields[c]);
             });
         const int last = static_cast<int>(detail.lines().size() + 3);
         draw_all_borders(obj1.Worksheets(2), range_text(3, 1, last, 6));

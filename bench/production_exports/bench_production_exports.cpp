@@ -5,34 +5,20 @@
 // export under 3 s.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/db/open_database.h"
-#include "platform/grid/syntax/dataobjects.h"
-#include "platform/runtime/headless_services.h"
-#include "platform/siblings/context.h"
+#include "bench/support/report_bench.h"
 #include "platform/siblings/w_date_define.h"
 #include "reports/w_invent_matall_2.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr long kRecords = 20000;
 
 // One application with the production report open over a year of 20,000 production records.
-struct Report {
-    Report() : ctx(std::make_unique<rt::HeadlessServices>()) {
-        dw::set_dataobject_path({std::string(FM_SOURCE_DIR) + "/dataobjects"});
-        db::open_database(ctx.sqlca, ":memory:", false);
-        ctx.cplant = "饲料一厂";
-        ctx.formmak = "张工";
-        ctx.mivotitle = "饲料配方生产管理系统";
-        ctx.theworkingdirect = FM_WORKDIR;
+struct Report : bench_support::ReportBench {
+    Report() : ReportBench("fm_bench_production") {
         static const char* names[] = {"肉鸡前期料", "肉鸡后期料", "蛋鸡料", "育肥猪料", "乳猪料"};
         for (long i = 1; i <= kRecords; ++i) {
             ctx.sqlca.execute(
@@ -49,8 +35,7 @@ struct Report {
         ctx.sqlca.commit();
         app::w_invent_matall_2::register_class(ctx);
         sib::register_record_period_dialogs(ctx);
-        auto& services = static_cast<rt::HeadlessServices&>(ctx.services());
-        services.drive_modal([this](rt::Window& period) {
+        services().drive_modal([this](rt::Window& period) {
             auto& d = dynamic_cast<sib::w_date_define_2&>(period);
             d.sti = {2003, 1, 1};
             d.fti = {2003, 12, 31};
@@ -59,17 +44,9 @@ struct Report {
             ctx.runtime.Close(period);
         });
         ctx.runtime.Open(sib::w_date_define_2::class_name);
-        folder = fs::temp_directory_path() / ("fm_bench_production_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    ~Report() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 
-    sib::Context ctx;
     app::w_invent_matall_2* sheet = nullptr;
-    fs::path folder;
 };
 
 Report& report() {
@@ -77,19 +54,13 @@ Report& report() {
     return r;
 }
 
-// One export of the whole report per iteration; each leaves its server running with the saved
-// document, and the next one starts its own, as the user's next export would.
+// One export of the whole report per iteration.
 void run(benchmark::State& state, const char* name,
          int (*save)(app::w_invent_matall_2&, const std::string&)) {
     Report& r = report();
-    if (r.sheet == nullptr || r.sheet->dw_1.RowCount() != kRecords) {
-        state.SkipWithError("the report did not open with its records");
-        return;
-    }
-    const std::string file = (r.folder / name).string();
-    for (auto _ : state) benchmark::DoNotOptimize(save(*r.sheet, file));
-    if (!fs::exists(file)) state.SkipWithError("no file was saved");
-    state.counters["rows"] = kRecords;
+    bench_support::run_export(
+        state, r.sheet != nullptr && r.sheet->dw_1.RowCount() == kRecords, r.file(name), "rows",
+        kRecords, [&](const std::string& f) { benchmark::DoNotOptimize(save(*r.sheet, f)); });
 }
 
 void BM_TableBuiltWord(benchmark::State& state) {

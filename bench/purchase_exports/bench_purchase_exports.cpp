@@ -4,21 +4,13 @@
 // template (under three). The walk of both nested reports alone for comparison.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/db/open_database.h"
-#include "platform/grid/syntax/dataobjects.h"
-#include "platform/runtime/headless_services.h"
-#include "platform/siblings/context.h"
+#include "bench/support/report_bench.h"
 #include "platform/siblings/w_date_define.h"
 #include "reports/purchase_walk.h"
 #include "reports/w_invent_matall.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,14 +18,8 @@ constexpr int kRecords = 10000;
 constexpr int kMaterials = 500;
 
 // One application with the purchase report open over December's 10,000 purchases.
-struct Report {
-    Report() : ctx(make_services()) {
-        dw::set_dataobject_path({std::string(FM_SOURCE_DIR) + "/dataobjects"});
-        db::open_database(ctx.sqlca, ":memory:", false);
-        ctx.cplant = "饲料一厂";
-        ctx.formmak = "张工";
-        ctx.mivotitle = "饲料配方生产管理系统";
-        ctx.theworkingdirect = FM_WORKDIR;
+struct Report : bench_support::ReportBench {
+    Report() : ReportBench("fm_bench_purchase") {
         static const char* names[] = {"玉米", "豆粕", "麸皮", "鱼粉", "石粉", "食盐", "预混料"};
         for (int m = 1; m <= kMaterials; ++m) {
             ctx.sqlca.execute(
@@ -63,7 +49,7 @@ struct Report {
         ctx.sqlca.commit();
         app::w_invent_matall::register_class(ctx);
         sib::register_record_period_dialogs(ctx);
-        services->drive_modal([](rt::Window& w) {
+        services().drive_modal([](rt::Window& w) {
             auto& d = dynamic_cast<sib::PeriodDialog&>(w);
             d.em_1.user_edit("2026-12-01");
             d.em_2.user_edit("2026-12-31");
@@ -71,23 +57,9 @@ struct Report {
         });
         ctx.runtime.Open(sib::w_date_define::class_name);
         sheet = ctx.runtime.instance<app::w_invent_matall>();
-        folder = fs::temp_directory_path() / ("fm_bench_purchase_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    ~Report() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    std::unique_ptr<rt::Services> make_services() {
-        auto s = std::make_unique<rt::HeadlessServices>();
-        services = s.get();
-        return s;
     }
 
-    rt::HeadlessServices* services = nullptr;
-    sib::Context ctx;
     app::w_invent_matall* sheet = nullptr;
-    fs::path folder;
 };
 
 Report& report() {
@@ -106,18 +78,8 @@ bool opened(Report& r) {
 template <class Export>
 void run(benchmark::State& state, const char* name, Export&& save) {
     Report& r = report();
-    if (!opened(r)) {
-        state.SkipWithError("the report did not open with its rows");
-        return;
-    }
-    const std::string file = (r.folder / name).string();
-    for (auto _ : state) {
-        save(*r.sheet, file);
-        // Each export leaves its server running with the saved document; the next run starts
-        // its own, as the user's next export would.
-    }
-    if (!fs::exists(file)) state.SkipWithError("no file was saved");
-    state.counters["records"] = kRecords;
+    bench_support::run_export(state, opened(r), r.file(name), "records", kRecords,
+                              [&](const std::string& f) { save(*r.sheet, f); });
 }
 
 void BM_Walk(benchmark::State& state) {
@@ -132,9 +94,8 @@ void BM_Walk(benchmark::State& state) {
     }
 }
 void BM_TableBuiltWord(benchmark::State& state) {
-    run(state, "采购.doc", [](app::w_invent_matall& w, const std::string& f) {
-        w.savedocfile1(w.dw_1, f);
-    });
+    run(state, "采购.doc",
+        [](app::w_invent_matall& w, const std::string& f) { w.savedocfile1(w.dw_1, f); });
 }
 void BM_ExcelFromTemplate(benchmark::State& state) {
     run(state, "采购.xls", [](app::w_invent_matall& w, const std::string& f) {

@@ -3,33 +3,19 @@
 // from its template, each saved to a file. Each should take well under a second.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/db/open_database.h"
-#include "platform/grid/syntax/dataobjects.h"
-#include "platform/runtime/headless_services.h"
-#include "platform/siblings/context.h"
+#include "bench/support/report_bench.h"
 #include "reports/w_inven_brow.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kRows = 5000;
 
 // One application with the inventory report open over 5,000 raw materials of the plant.
-struct Report {
-    Report() : ctx(std::make_unique<rt::HeadlessServices>()) {
-        dw::set_dataobject_path({std::string(FM_SOURCE_DIR) + "/dataobjects"});
-        db::open_database(ctx.sqlca, ":memory:", false);
-        ctx.cplant = "饲料一厂";
-        ctx.formmak = "张工";
-        ctx.mivotitle = "饲料配方生产管理系统";
-        ctx.theworkingdirect = FM_WORKDIR;
+struct Report : bench_support::ReportBench {
+    Report() : ReportBench("fm_bench_exports") {
         static const char* names[] = {"玉米", "豆粕", "麸皮", "鱼粉", "石粉", "食盐", "预混料"};
         for (int i = 1; i <= kRows; ++i) {
             ctx.sqlca.execute(
@@ -45,17 +31,9 @@ struct Report {
         ctx.sqlca.commit();
         app::w_inven_brow::register_class(ctx);
         sheet = dynamic_cast<app::w_inven_brow*>(ctx.runtime.Open(app::w_inven_brow::class_name));
-        folder = fs::temp_directory_path() / ("fm_bench_exports_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    ~Report() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 
-    sib::Context ctx;
     app::w_inven_brow* sheet = nullptr;
-    fs::path folder;
 };
 
 Report& report() {
@@ -66,24 +44,14 @@ Report& report() {
 template <class Export>
 void run(benchmark::State& state, const char* name, Export&& save) {
     Report& r = report();
-    if (r.sheet == nullptr || r.sheet->dw_1.RowCount() != kRows) {
-        state.SkipWithError("the report did not open with its rows");
-        return;
-    }
-    const std::string file = (r.folder / name).string();
-    for (auto _ : state) {
-        save(*r.sheet, file);
-        // Each export leaves its server running with the saved document; the next run starts
-        // its own, as the user's next export would.
-    }
-    if (!fs::exists(file)) state.SkipWithError("no file was saved");
-    state.counters["rows"] = kRows;
+    bench_support::run_export(state, r.sheet != nullptr && r.sheet->dw_1.RowCount() == kRows,
+                              r.file(name), "rows", kRows,
+                              [&](const std::string& f) { save(*r.sheet, f); });
 }
 
 void BM_TableBuiltWord(benchmark::State& state) {
-    run(state, "库存.doc", [](app::w_inven_brow& w, const std::string& f) {
-        w.savedocfile1(w.dw_1, f);
-    });
+    run(state, "库存.doc",
+        [](app::w_inven_brow& w, const std::string& f) { w.savedocfile1(w.dw_1, f); });
 }
 void BM_ExcelFromTemplate(benchmark::State& state) {
     run(state, "库存.xls", [](app::w_inven_brow& w, const std::string& f) {

@@ -37,7 +37,8 @@ class PurchaseReportOnDesktop : public desk_test::DesktopApp {
             shown = true;
             d.show();
             EXPECT_EQ(d.windowTitle().toStdString(), "原料采购报表期间");
-            for (auto [field, text] : {std::pair{&period->em_1, from}, std::pair{&period->em_2, to}}) {
+            for (auto [field, text] :
+                 {std::pair{&period->em_1, from}, std::pair{&period->em_2, to}}) {
                 auto* edit = qobject_cast<QLineEdit*>(app->renderer().widget_of(*field));
                 EXPECT_NE(edit, nullptr);
                 if (edit == nullptr) continue;
@@ -45,8 +46,9 @@ class PurchaseReportOnDesktop : public desk_test::DesktopApp {
                 emit edit->editingFinished();
             }
             EXPECT_FALSE(desk_test::save(desk_test::render(d), "w_date_define").isEmpty());
-            QTest::mouseClick(qobject_cast<QAbstractButton*>(app->renderer().widget_of(period->cb_1)),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                qobject_cast<QAbstractButton*>(app->renderer().widget_of(period->cb_1)),
+                Qt::LeftButton);
             return true;
         });
         choose("m_invent_matall");

@@ -57,7 +57,8 @@ TEST_F(PurchaseExcel, EveryCellOfBothSheets) {
     EXPECT_EQ(s.text(6, 6), "2026-12-21");
     EXPECT_EQ(s.text(7, 3), "2026-12-21");
     EXPECT_EQ(s.text(5, 2), "厂名：") << "the template's labels stay";
-    EXPECT_EQ(row_texts(s, 12, 2, 6), (Cells{"编号", "原料名称", "购入量(吨)", "购入费用", "库存(吨)"}));
+    EXPECT_EQ(row_texts(s, 12, 2, 6),
+              (Cells{"编号", "原料名称", "购入量(吨)", "购入费用", "库存(吨)"}));
     EXPECT_EQ(row_texts(s, 13, 2, 6), kSummaryLines[0]);
     EXPECT_EQ(row_texts(s, 14, 2, 6), kSummaryLines[1]);
     EXPECT_EQ(row_texts(s, 15, 2, 6), (Cells{"合计", "", "33.00", "76300.00", "69.5"}));
@@ -65,7 +66,8 @@ TEST_F(PurchaseExcel, EveryCellOfBothSheets) {
     EXPECT_EQ(s.text(13, 1), "");
 
     const Worksheet& d = book->worksheet(2);
-    EXPECT_EQ(row_texts(d, 3, 1, 6), (Cells{"编号", "原料名称", "购入量", "单位", "单价", "购入日期"}));
+    EXPECT_EQ(row_texts(d, 3, 1, 6),
+              (Cells{"编号", "原料名称", "购入量", "单位", "单价", "购入日期"}));
     for (size_t i = 0; i < kDetailLines.size(); ++i) {
         Cells want = kDetailLines[i];
         want.resize(6);
@@ -129,14 +131,18 @@ TEST_F(PurchaseExcel, EqualCodesApartMakeThreeGroups) {
     cwy.SetItem(3, "material_code", int64_t{101});  // A, B, A
     const auto book = save(w);
     const Worksheet& d = book->worksheet(2);
-    EXPECT_EQ(row_texts(d, 4, 1, 6), (Cells{"YM01", "玉米", "20.00", "吨", "1850.00", "2026-12-03"}));
+    EXPECT_EQ(row_texts(d, 4, 1, 6),
+              (Cells{"YM01", "玉米", "20.00", "吨", "1850.00", "2026-12-03"}));
     EXPECT_EQ(row_texts(d, 5, 1, 5), (Cells{"", "购入量(吨)", "20.00", "购入费用", "37000.00"}));
     EXPECT_EQ(row_texts(d, 6, 1, 3), (Cells{"", "库存量(吨)", "57"}));
-    EXPECT_EQ(row_texts(d, 7, 1, 6), (Cells{"YM01", "玉米", "5000.00", "千克", "2.10", "2026-12-10"}));
+    EXPECT_EQ(row_texts(d, 7, 1, 6),
+              (Cells{"YM01", "玉米", "5000.00", "千克", "2.10", "2026-12-10"}));
     EXPECT_EQ(row_texts(d, 8, 1, 5), (Cells{"", "购入量(吨)", "5.00", "购入费用", "10500.00"}));
-    EXPECT_EQ(row_texts(d, 10, 1, 6), (Cells{"DP02", "豆粕", "8.00", "吨", "3600.00", "2026-12-05"}));
+    EXPECT_EQ(row_texts(d, 10, 1, 6),
+              (Cells{"DP02", "豆粕", "8.00", "吨", "3600.00", "2026-12-05"}));
     EXPECT_EQ(row_texts(d, 11, 1, 5), (Cells{"", "购入量(吨)", "8.00", "购入费用", "28800.00"}));
-    EXPECT_EQ(row_texts(d, 13, 1, 5), (Cells{"", "总购入量(吨)", "33.00", "总购入费用", "76300.00"}));
+    EXPECT_EQ(row_texts(d, 13, 1, 5),
+              (Cells{"", "总购入量(吨)", "33.00", "总购入费用", "76300.00"}));
     for (int r = 4; r <= 14; ++r) {
         SCOPED_TRACE("row " + std::to_string(r));
         EXPECT_EQ(bordered(d, r, 1), r <= 13);

@@ -28,10 +28,8 @@ TEST_F(PurchaseFailures, TheSaveCommandHandsDocAndXlsToTheExportsWithTheFullPath
     standard_records();
     w_invent_matall& w = open();
     const std::string doc = file("采购.DOC"), xls = file("采购.xls");
-    services->answer_file_dialog(1, doc);
-    w.trigger_event("dw_savedata");
-    services->answer_file_dialog(1, xls);
-    w.trigger_event("dw_savedata");
+    save_with_the_command(w, doc);
+    save_with_the_command(w, xls);
     EXPECT_TRUE(services->boxes.empty());
     auto m = word_file(doc);
     ASSERT_NE(m.table(1), nullptr);
@@ -73,7 +71,8 @@ TEST_F(PurchaseFailures, MissingValuesWriteEmptyCellsAndEveryValueStaysOneLine) 
     ASSERT_EQ(w.savedocfile(w.dw_1, file("b.doc")), 1);
     auto templ = word_file(file("b.doc"));
     EXPECT_EQ(table_rows(*templ.table(2)).at(1), (Cells{"150", "新 原料  甲", "3.00", "6.00", ""}));
-    EXPECT_EQ(table_rows(*templ.table(3)).at(1), (Cells{"150", "新 原料  甲", "3.00", "", "2.00", "2026-12-08"}));
+    EXPECT_EQ(table_rows(*templ.table(3)).at(1),
+              (Cells{"150", "新 原料  甲", "3.00", "", "2.00", "2026-12-08"}));
     for (const auto& r : templ.table(3)->rows)
         for (const auto& c : r.cells) EXPECT_EQ(c.paragraphs.size(), 1u) << "one line a cell";
     EXPECT_TRUE(services->boxes.empty());

@@ -66,7 +66,12 @@ class PurchaseFixture : public test_support::ReportExportFixture {
             "INSERT INTO plant_material_table (plant_name, material_code, material_name, "
             "material_unit, material_price, material_val, material_date) VALUES (?, ?, ?, ?, ?, "
             "?, ?)",
-            {{"", plant}, {"", int64_t{code}}, {"", name}, {"", unit}, {"", price}, {"", val},
+            {{"", plant},
+             {"", int64_t{code}},
+             {"", name},
+             {"", unit},
+             {"", price},
+             {"", val},
              {"", date}});
     }
     void standard_records() {

@@ -25,12 +25,18 @@ using Code = std::optional<double>;
 // the grand total.
 char letter(LineKind k) {
     switch (k) {
-        case LineKind::Summary: return 'S';
-        case LineKind::SummaryTotal: return 'T';
-        case LineKind::Detail: return 'D';
-        case LineKind::FirstSubtotal: return '1';
-        case LineKind::SecondSubtotal: return '2';
-        case LineKind::GrandTotal: return 'G';
+        case LineKind::Summary:
+            return 'S';
+        case LineKind::SummaryTotal:
+            return 'T';
+        case LineKind::Detail:
+            return 'D';
+        case LineKind::FirstSubtotal:
+            return '1';
+        case LineKind::SecondSubtotal:
+            return '2';
+        case LineKind::GrandTotal:
+            return 'G';
     }
     return '?';
 }
@@ -122,7 +128,8 @@ TEST_F(PurchaseWalk, OnlyARowWithTheCodeOfTheRowBeforeItIsLeftOutOfTheSummary) {
         for (size_t i = 0; i < s.lines().size(); ++i) EXPECT_EQ(s.lines()[i].number, long(i) + 1);
         // Each row makes its own line or none; the total closes the section.
         for (long r = 1; r <= s.rows(); ++r) {
-            const bool written = std::find(c.written.begin(), c.written.end(), r) != c.written.end();
+            const bool written =
+                std::find(c.written.begin(), c.written.end(), r) != c.written.end();
             EXPECT_EQ(s.at_row(r).size(), written ? 1u : 0u) << "row " << r;
         }
         ASSERT_EQ(s.closing().size(), 1u);
@@ -140,15 +147,31 @@ TEST_F(PurchaseWalk, DetailRowsOfOneCodeInARowAreAGroupClosedByTwoSubtotalLines)
         std::vector<long> groups;          // each line's group (0 for the grand total)
         std::vector<long> subtotal_lines;  // each group's first subtotal line
     } cases[] = {
-        {"3 3 3 8", {3, 3, 3, 8}, "DDD12D12G", {1, 2, 3, 3, 3, 4, 4, 4, 1},
-         {1, 1, 1, 1, 1, 2, 2, 2, 0}, {4, 7}},
+        {"3 3 3 8",
+         {3, 3, 3, 8},
+         "DDD12D12G",
+         {1, 2, 3, 3, 3, 4, 4, 4, 1},
+         {1, 1, 1, 1, 1, 2, 2, 2, 0},
+         {4, 7}},
         {"one row", {3}, "D12G", {1, 1, 1, 1}, {1, 1, 1, 0}, {2}},
-        {"codes 65536 apart", {40000, 40000, 105536}, "DD12D12G", {1, 2, 2, 2, 3, 3, 3, 1},
-         {1, 1, 1, 1, 2, 2, 2, 0}, {3, 6}},
-        {"a null first code opens the first group", {none, none, 3},
-         "D12D12D12G", {1, 1, 1, 2, 2, 2, 3, 3, 3, 1}, {1, 1, 1, 2, 2, 2, 3, 3, 3, 0}, {2, 5, 8}},
-        {"equal codes apart", {1, 2, 1}, "D12D12D12G", {1, 1, 1, 2, 2, 2, 3, 3, 3, 1},
-         {1, 1, 1, 2, 2, 2, 3, 3, 3, 0}, {2, 5, 8}},
+        {"codes 65536 apart",
+         {40000, 40000, 105536},
+         "DD12D12G",
+         {1, 2, 2, 2, 3, 3, 3, 1},
+         {1, 1, 1, 1, 2, 2, 2, 0},
+         {3, 6}},
+        {"a null first code opens the first group",
+         {none, none, 3},
+         "D12D12D12G",
+         {1, 1, 1, 2, 2, 2, 3, 3, 3, 1},
+         {1, 1, 1, 2, 2, 2, 3, 3, 3, 0},
+         {2, 5, 8}},
+        {"equal codes apart",
+         {1, 2, 1},
+         "D12D12D12G",
+         {1, 1, 1, 2, 2, 2, 3, 3, 3, 1},
+         {1, 1, 1, 2, 2, 2, 3, 3, 3, 0},
+         {2, 5, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,9 +224,11 @@ TEST_F(PurchaseWalk, LinesCarryTheFieldsTheExportsWrite) {
 
     const std::vector<Line>& s = w.summary.lines();
     ASSERT_EQ(s.size(), 3u);
-    EXPECT_EQ(texts_of(s[0]), (std::vector<std::string>{"E1", "玉米 一级  新粮", "1.00", "100.00", "0.5"}));
+    EXPECT_EQ(texts_of(s[0]),
+              (std::vector<std::string>{"E1", "玉米 一级  新粮", "1.00", "100.00", "0.5"}));
     EXPECT_EQ(texts_of(s[1]), (std::vector<std::string>{"", "原料2", "2.00", "", "57."}));
-    EXPECT_EQ(texts_of(s[2]), (std::vector<std::string>{"<none>", "总计", "3.00", "100.00", "57.5"}));
+    EXPECT_EQ(texts_of(s[2]),
+              (std::vector<std::string>{"<none>", "总计", "3.00", "100.00", "57.5"}));
     EXPECT_EQ(s[0].code, rt::Value(5.0));
     EXPECT_TRUE(s[2].code.is_null());
 

@@ -55,9 +55,9 @@ TEST_F(PurchaseWordTables, TitleInformationSummaryAndOnANewPageTheDetail) {
     EXPECT_EQ(progress.texts,
               progress_texts({{"正在填写原料采购数据", 2}, {"正在填写原料采购详细数据", 3}}));
 
-    EXPECT_EQ(outline(m), (std::vector<std::string>{"¶饲料配方生产管理系统", "¶原料采购报表", "▦",
-                                                    "¶原料采购总表：", "▦", "⤓",
-                                                    "¶原料详细采购表：", "▦"}));
+    EXPECT_EQ(outline(m),
+              (std::vector<std::string>{"¶饲料配方生产管理系统", "¶原料采购报表", "▦",
+                                        "¶原料采购总表：", "▦", "⤓", "¶原料详细采购表：", "▦"}));
     // The title, the information table (its third line has two fields) and the look of both,
     // of the headings (12 points) and of the lines (10 points).
     const test_support::TableBuiltDocument d = test_support::read_table_built(m);
@@ -65,8 +65,7 @@ TEST_F(PurchaseWordTables, TitleInformationSummaryAndOnANewPageTheDetail) {
     EXPECT_EQ(d.info, (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
                                           {"开始日期：", "2026-12-01", "结束日期：", "2026-12-21"},
                                           {"配方日期：", "2026-12-21", "", ""}}));
-    EXPECT_EQ(m.table(1)->rows[1].cells[1].paragraphs[0].alignment,
-              office::word::Alignment::Left);
+    EXPECT_EQ(m.table(1)->rows[1].cells[1].paragraphs[0].alignment, office::word::Alignment::Left);
 
     std::vector<Cells> want{kSummaryHeadings};
     for (const Cells& c : kSummaryLines) want.push_back(c);
@@ -103,9 +102,13 @@ TEST_F(PurchaseWordTables, AnEmptySectionIsLeftOutWhole) {
         bool summary, detail;
         std::vector<std::string> outline;
     } cases[] = {
-        {"no detail: no page break", true, false,
+        {"no detail: no page break",
+         true,
+         false,
          {"¶饲料配方生产管理系统", "¶原料采购报表", "▦", "¶原料采购总表：", "▦"}},
-        {"no summary", false, true,
+        {"no summary",
+         false,
+         true,
          {"¶饲料配方生产管理系统", "¶原料采购报表", "▦", "⤓", "¶原料详细采购表：", "▦"}},
         {"neither", false, false, {"¶饲料配方生产管理系统", "¶原料采购报表", "▦"}},
     };

@@ -16,7 +16,8 @@ using office::word::Paragraph;
 using office::word::Table;
 
 const Cells kTemplateSummaryHeadings = {"编号", "原料名称", "购入量(吨)", "购入费用", "库存量(吨)"};
-const Cells kTemplateDetailHeadings = {"编号", "原料名称", "购入量", "单位", "购入价格", "购入日期"};
+const Cells kTemplateDetailHeadings = {"编号", "原料名称", "购入量",
+                                       "单位", "购入价格", "购入日期"};
 const Cells kClosingRow = {"注：购入量单位为吨，金额单位为元。"};
 
 // The standard records as table 3 shows them: the numeric code in the first cell, every row six
@@ -60,8 +61,9 @@ TEST_F(PurchaseWordTemplate, TheThreeTablesCellByCell) {
     EXPECT_EQ(std::get<Paragraph>(m.body.at(0)).text(), "饲料配方生产管理系统");
     EXPECT_EQ(std::get<Paragraph>(m.body.at(1)).text(), "原料采购报表");
     ASSERT_EQ(m.table_count(), 3u);
-    EXPECT_EQ(table_rows(*m.table(1)), (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
-                                                        {"开始日期：", "2026-12-01", "结束日期：", "2026-12-21"}}));
+    EXPECT_EQ(table_rows(*m.table(1)),
+              (std::vector<Cells>{{"配方工厂：", kPlant, "配方师：", "张工"},
+                                  {"开始日期：", "2026-12-01", "结束日期：", "2026-12-21"}}));
     EXPECT_EQ(table_rows(*m.table(2)),
               (std::vector<Cells>{kTemplateSummaryHeadings,
                                   {"101", "玉米", "25.00", "47500.00", "57."},
