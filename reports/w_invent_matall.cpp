@@ -6,13 +6,13 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define.h"
+#include "platform/siblings/window_design.h"
 #include "reports/purchase_walk.h"
 
 namespace app {
 
 void w_invent_matall::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_invent_matall>(ctx); });
+    sib::register_window<w_invent_matall>(ctx);
 }
 
 w_invent_matall::w_invent_matall(sib::Context& ctx) : ReportSheet(ctx, kDesign) {

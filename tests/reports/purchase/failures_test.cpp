@@ -79,7 +79,7 @@ TEST_F(PurchaseFailures, MissingValuesWriteEmptyCellsAndEveryValueStaysOneLine) 
 }
 
 TEST_F(PurchaseFailures, TheOfficeSuiteOpensEverySavedFile) {
-    if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
+    if (!test_support::office_suite_available())
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     standard_records();
     w_invent_matall& w = open();
