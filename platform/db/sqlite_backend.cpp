@@ -386,7 +386,10 @@ class SqliteBackend final : public Backend {
 
 std::unique_ptr<Backend> open_sqlite(const std::string& path, bool create, EngineStatus& status) {
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection belongs to one transaction object and is used from one thread at a time, so
+    // the library's own locking around every call is not needed.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     // A relative name that looks like a URI ("file:x") still names a file, whatever URI
     // handling the library was built with.
     const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
@@ -399,7 +402,9 @@ std::unique_ptr<Backend> open_sqlite(const std::string& path, bool create, Engin
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     auto backend = std::make_unique<SqliteBackend>(std::move(db));
-    status = backend->exec_script("PRAGMA foreign_keys=ON;");
+    // Up to 64 MiB of pages stay in the connection's cache: a plant's raw-material table with its
+    // two hundred content columns is read and rewritten scheme by scheme in a batch run.
+    status = backend->exec_script("PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536;");
     if (!status.ok()) return nullptr;
     return backend;
 }
