@@ -8,6 +8,7 @@
 #include "estimation/w_kc.h"
 #include "platform/siblings/w_batret_month.h"
 #include "platform/siblings/w_date_define.h"
+#include "platform/siblings/w_date_define_1.h"
 #include "platform/siblings/w_date_define_3.h"
 #include "platform/siblings/w_fm_tv.h"
 #include "platform/siblings/w_popup_printallpages.h"
@@ -18,6 +19,7 @@
 #include "records/w_mat_sort_for.h"
 #include "reports/w_inven_brow.h"
 #include "reports/w_invent_matall.h"
+#include "reports/w_invent_matall_1.h"
 #include "reports/w_invent_matall_2.h"
 #include "reports/w_inventmat_graph_broz.h"
 #include "runs/w_input_sfm.h"
@@ -58,6 +60,8 @@ void register_window_classes(sib::Context& ctx) {
     sib::w_fm_tv::register_class(ctx);
     app::w_inven_brow::register_class(ctx);
     app::w_invent_matall::register_class(ctx);
+    app::w_invent_matall_1::register_class(ctx);
+    sib::register_period_dialog<sib::w_date_define_1>(ctx);
     app::w_invent_matall_2::register_class(ctx);
     app::w_inventmat_graph_broz::register_class(ctx);
     sib::register_window<sib::w_date_define_3>(ctx);

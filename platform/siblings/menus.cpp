@@ -123,6 +123,7 @@ m_genapp_frame::m_genapp_frame() {
             "m_report", "报表",
             {open_item("m_inven_brow", "原料库存报表", "w_inven_brow"),
              dialog_item("m_invent_matall", "原料采购报表", "w_date_define"),
+             dialog_item("m_invent_matall_1", "原料使用报表", "w_date_define_1"),
              dialog_item("m_invent_matall_2", "配方生产报表", "w_date_define_2"),
              dialog_item("m_inventmat_graph_broz", "原料采购统计分析报表", "w_date_define_3"),
              separator(), sheet_item("m_ruler", "标尺", "dw_ruler", report), std::move(zoom_menu)}),
