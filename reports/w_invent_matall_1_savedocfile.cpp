@@ -20,14 +20,9 @@ int w_invent_matall_1::savedocfile(dw::DataWindow& dwinstance, const std::string
 
     TemplateCursor cursor(run.word());
     cursor.title_line(ctx_.mivotitle);
-    cursor.go_to_cell(1, 2);
-    cursor.insert(aplant);
-    cursor.next_cell(2);
-    cursor.insert(ctx_.formmak);
-    cursor.next_cell(2);
-    cursor.type(dwinstance.ObjectProperty("sti_text", "Text"));
-    cursor.next_cell(2);
-    cursor.type(dwinstance.ObjectProperty("eti_text", "Text"));
+    cursor.plant_and_maker(aplant, ctx_.formmak);
+    cursor.period(dwinstance.ObjectProperty("sti_text", "Text"),
+                  dwinstance.ObjectProperty("eti_text", "Text"));
 
     run.open_progress();
     // The first cell after the heading row.

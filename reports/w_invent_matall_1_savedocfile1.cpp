@@ -14,30 +14,17 @@ void w_invent_matall_1::savedocfile1(dw::DataWindow& dwinstance, const std::stri
     using namespace exporting;
     ExportRun run(ctx_, word_from_tables, filename);
     if (!run.connect()) return;
-    office::word::Application& application = run.word().Application();
-
-    // The document and the selection every format, paste and move goes through.
-    application.Documents().Add();
-    office::word::Document& document = application.Documents().Item(1);
-    office::word::Selection& oword = application.Selection();
-
-    // The title.
-    title_format(oword);
-    paste_text(oword, ctx_.mivotitle + "\n原料使用报表");
-    oword.TypeParagraph();
+    // The document, its title and the selection every format, paste and move goes through.
+    TitledDocument d = titled_document(run.word().Application(), ctx_.mivotitle + "\n原料使用报表");
+    office::word::Document& document = d.document;
+    office::word::Selection& oword = d.oword;
 
     // The information table, its label columns aligned right.
-    body_format(oword);
+    info_table(d, aplant, ctx_.formmak,
+               period_row("开始日期：", dwinstance.ObjectProperty("sti_text", "Text"),
+                          dwinstance.ObjectProperty("eti_text", "Text")),
+               ctx_.today());
     TabText stext;
-    stext.field("配方工厂：").field(aplant).field("配方师：").field(ctx_.formmak).end_row();
-    stext.field("开始日期：")
-        .field(dwinstance.ObjectProperty("sti_text", "Text"))
-        .field("结束日期：")
-        .field(dwinstance.ObjectProperty("eti_text", "Text"))
-        .end_row();
-    stext.field("配方日期：").field(text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
-    paste_block(document, stext.text()).ConvertToTable(1, 3, 4, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1);
-    align_info_labels(oword);
 
     run.open_progress();
     const long m_rowcount = dwinstance.RowCount();

@@ -8,6 +8,7 @@
 #include "platform/runtime/controls.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"
+#include "platform/siblings/context.h"
 
 namespace test_support {
 
@@ -33,6 +34,22 @@ class ProgressLog : public rt::WindowObserver {
         return set;
     }
     std::vector<std::string> texts;
+};
+
+// The progress window's texts, and whether the Word last started was visible at each of them
+// (an export's Word shown or hidden while it fills).
+class WatchedProgress : public ProgressLog {
+  public:
+    explicit WatchedProgress(sib::Context& ctx) : ctx_(ctx) {}
+    void control_changed(rt::Control& c, rt::Property p) override {
+        ProgressLog::control_changed(c, p);
+        const auto& word = ctx_.office.word_started;
+        if (!word.empty()) word_visible.push_back(word.back()->Visible);
+    }
+    std::vector<bool> word_visible;
+
+  private:
+    sib::Context& ctx_;
 };
 
 // The progress window's texts that asked for a repaint, in order ("st_title", "st_sum",

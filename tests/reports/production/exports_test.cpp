@@ -15,21 +15,7 @@ using office::word::DocumentModel;
 using Cells = std::vector<std::string>;
 
 using test_support::table_rows;
-
-// What the progress window showed, and whether Word was visible, at each of its texts.
-class WatchedProgress : public test_support::ProgressLog {
-  public:
-    explicit WatchedProgress(sib::Context& ctx) : ctx_(ctx) {}
-    void control_changed(rt::Control& c, rt::Property p) override {
-        ProgressLog::control_changed(c, p);
-        const auto& word = ctx_.office.word_started;
-        if (!word.empty()) word_visible.push_back(word.back()->Visible);
-    }
-    std::vector<bool> word_visible;
-
-  private:
-    sib::Context& ctx_;
-};
+using test_support::WatchedProgress;
 
 class ProductionExports : public ProductionFixture, public ::testing::WithParamInterface<int> {
   protected:

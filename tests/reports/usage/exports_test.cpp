@@ -15,6 +15,7 @@ namespace {
 using office::word::DocumentModel;
 using Cells = std::vector<std::string>;
 using test_support::table_rows;
+using test_support::WatchedProgress;
 
 // A record's six texts as the table-built Word and the Excel exports write them (the code text
 // first) and as the template Word export writes them (the numeric code first).
@@ -24,19 +25,6 @@ Cells use_cells(const Use& u) {
 Cells template_cells(const Use& u) {
     return {std::to_string(u.code), u.name, u.unit, u.price_text, u.val_text, u.date};
 }
-
-// What the progress window showed, and whether the started Word was visible each time the
-// progress window opened.
-class WordVisibility : public test_support::ProgressLog {
-  public:
-    void window_created(rt::Window& w) override {
-        ProgressLog::window_created(w);
-        if (w.class_name() != "w_fill_doc_info") return;
-        const auto& started = office::word::Application::started();
-        if (!started.empty()) seen.push_back(static_cast<bool>(started.back()->Visible));
-    }
-    std::vector<bool> seen;
-};
 
 class UsageExports : public UsageFixture, public ::testing::WithParamInterface<int> {
   protected:
@@ -114,13 +102,15 @@ TEST_P(UsageExports, ExcelFromItsTemplate) {
 TEST_P(UsageExports, WordFromItsTemplateShownWhileItFills) {
     uses(n());
     w_invent_matall_1& w = open();
-    WordVisibility visibility;
-    ctx->runtime.set_observer(&visibility);
+    WatchedProgress watched(*ctx);
+    ctx->runtime.set_observer(&watched);
     const std::string f = file("使用模板.doc");
     EXPECT_EQ(w.savedocfile(w.dw_1, f), 1);
     ctx->runtime.set_observer(&progress);
-    EXPECT_EQ(visibility.seen, std::vector<bool>{true}) << "Word shows from the connection on";
-    EXPECT_EQ(visibility.texts, progress_shown(true));
+    EXPECT_EQ(watched.texts, progress_shown(true));
+    EXPECT_FALSE(watched.word_visible.empty());
+    EXPECT_EQ(watched.word_visible, std::vector<bool>(watched.word_visible.size(), true))
+        << "Word shows from the connection on";
     expect_run_ended();
     EXPECT_TRUE(services->boxes.empty());
 

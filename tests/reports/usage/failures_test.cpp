@@ -1,16 +1,14 @@
 // The usage exports when things go wrong or values are unusual: a server that is not installed,
 // a template that is missing, null values and tabs or line breaks in the report, a report far
 // beyond 32,767 rows; the save command handing DOC and XLS to the exports; the office suite
-// opening every saved file.
+// reading every saved file in order.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/runtime/error.h"
-#include "tests/grid/render/render_fixture.h"
 #include "tests/reports/usage/usage_fixture.h"
-#include "tests/support/libreoffice.h"
 
 namespace app::testing {
 namespace {
@@ -54,10 +52,8 @@ TEST_F(UsageFailures, TheSaveCommandHandsDocAndXlsToTheExportsWithTheFullPath) {
     uses(3);
     w_invent_matall_1& w = open();
     const std::string doc = file("使用.DOC"), xls = file("使用.xls");
-    services->answer_file_dialog(1, doc);
-    w.trigger_event("dw_savedata");
-    services->answer_file_dialog(1, xls);
-    w.trigger_event("dw_savedata");
+    save_with_the_command(w, doc);
+    save_with_the_command(w, xls);
     EXPECT_TRUE(services->boxes.empty());
     // The table-built document (its first table is the information table) and the workbook.
     auto m = word_file(doc);
@@ -125,43 +121,14 @@ TEST_F(UsageFailures, FortyThousandRowsGoToExcelWithTheTotalBelowTheLast) {
     EXPECT_EQ(progress.texts.at(2), "st_sum=40000");
 }
 
-TEST_F(UsageFailures, TheOfficeSuiteOpensEverySavedFile) {
+TEST_F(UsageFailures, TheOfficeSuiteReadsEverySavedFileInOrder) {
     if (!test_support::on_path("libreoffice") || !test_support::on_path("pdftotext"))
         GTEST_SKIP() << "libreoffice or pdftotext is not installed";
     uses(3);
-    w_invent_matall_1& w = open();
-    w.savedocfile1(w.dw_1, file("表格.doc"));
-    ASSERT_EQ(w.savexlsfile(w.dw_1, file("工作簿.xls")), 1);
-    ASSERT_EQ(w.savedocfile(w.dw_1, file("模板.doc")), 1);
-    struct Case {
-        const char* name;
-        std::vector<const char*> in_order;
-    };
-    const Case cases[] = {
-        {"表格.doc",
-         {"饲料配方生产管理系统", "原料使用报表", "配方工厂：", "测试饲料厂", "开始日期：",
-          "2003-03-01", "结束日期：", "2003-03-31", "配方日期：", "2026-12-21", "编号", "日期",
-          "A1001", "玉米", "1,234.50", "0.00", "2003-03-05", "A1003", "鱼粉", "1,234.50",
-          "1246.50"}},
-        {"工作簿.xls", {"测试饲料厂", "2003-03-31", "A1001", "3,600.00", "鱼粉", "1246.50"}},
-        {"模板.doc", {"测试饲料厂", "2003-03-01", "1001", "玉米", "1003", "千克", "2003-03-07"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string pdf = test_support::libreoffice_convert(dir, file(c.name), "pdf");
-        ASSERT_FALSE(pdf.empty());
-        const fs::path stem = fs::path(c.name).stem();
-        std::string text;
-        for (const auto& p :
-             dw::render::test::pdf_pages(dir / "converted" / (stem.string() + ".pdf")))
-            text += p;
-        size_t at = 0;
-        for (const char* want : c.in_order) {
-            const size_t found = text.find(want, at);
-            ASSERT_NE(found, std::string::npos) << want << " after " << at << " in " << text;
-            at = found + std::string(want).size();
-        }
-    }
+    // Texts no narrow column breaks into lines, in the order the report has them.
+    expect_office_suite_reads_in_order(
+        open(), {"原料使用报表", "测试饲料厂", "2003-03-01", "2003-03-31", "玉米", "1,234.50",
+                 "2003-03-05", "豆粕", "3,600.00", "鱼粉", "千克", "1,234.50", "2003-03-07"});
 }
 
 }  // namespace
