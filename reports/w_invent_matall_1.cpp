@@ -5,12 +5,12 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define_1.h"
+#include "platform/siblings/window_design.h"
 
 namespace app {
 
 void w_invent_matall_1::register_class(sib::Context& ctx) {
-    ctx.runtime.register_class(
-        class_name, [&ctx](rt::Runtime&) { return std::make_unique<w_invent_matall_1>(ctx); });
+    sib::register_window<w_invent_matall_1>(ctx);
 }
 
 w_invent_matall_1::w_invent_matall_1(sib::Context& ctx) : ReportSheet(ctx, kDesign) {

@@ -61,7 +61,7 @@ void register_window_classes(sib::Context& ctx) {
     app::w_inven_brow::register_class(ctx);
     app::w_invent_matall::register_class(ctx);
     app::w_invent_matall_1::register_class(ctx);
-    sib::register_period_dialog<sib::w_date_define_1>(ctx);
+    sib::register_window<sib::w_date_define_1>(ctx);
     app::w_invent_matall_2::register_class(ctx);
     app::w_inventmat_graph_broz::register_class(ctx);
     sib::register_window<sib::w_date_define_3>(ctx);

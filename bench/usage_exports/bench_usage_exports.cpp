@@ -15,6 +15,7 @@
 #include "platform/runtime/headless_services.h"
 #include "platform/siblings/context.h"
 #include "platform/siblings/w_date_define_1.h"
+#include "platform/siblings/window_design.h"
 #include "reports/w_invent_matall_1.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct UsageReport {
             {{"", kRows}, {"", ctx.cplant}});
         ctx.sqlca.commit();
         app::w_invent_matall_1::register_class(ctx);
-        sib::register_period_dialog<sib::w_date_define_1>(ctx);
+        sib::register_window<sib::w_date_define_1>(ctx);
         // The report opens from its dialog, which stays open while the sheet reads the period.
         auto& services = static_cast<rt::HeadlessServices&>(ctx.services());
         services.drive_modal([this](rt::Window& w) {

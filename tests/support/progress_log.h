@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/office/word.h"
 #include "platform/runtime/controls.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"

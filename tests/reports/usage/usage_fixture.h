@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/siblings/w_date_define_1.h"
+#include "platform/siblings/window_design.h"
 #include "reports/w_invent_matall_1.h"
 #include "tests/support/report_exports.h"
 
@@ -52,7 +53,7 @@ class UsageFixture : public test_support::ReportExportFixture {
   protected:
     UsageFixture() : ReportExportFixture({.plant = kPlant, .month = 3, .dataobjects = true}) {
         w_invent_matall_1::register_class(*ctx);
-        sib::register_period_dialog<sib::w_date_define_1>(*ctx);
+        sib::register_window<sib::w_date_define_1>(*ctx);
     }
 
     // A usage record of `plant`, with the raw material's code text in its catalogue.
