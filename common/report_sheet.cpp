@@ -6,6 +6,7 @@
 #include "platform/grid/saveas/save_as.h"
 #include "platform/grid/saveas/table_from.h"
 #include "platform/runtime/gbk.h"
+#include "platform/runtime/mask.h"
 #include "platform/runtime/strings.h"
 #include "platform/siblings/functions.h"
 #include "platform/siblings/window_design.h"
@@ -77,6 +78,18 @@ long ReportSheet::resize(long sizetype, long newwidth, long newheight) {
                     dw_1.Height() + static_cast<int>(change->height));
     }
     return 0;
+}
+
+void ReportSheet::show_period_report(const rt::Date& st, const rt::Date& ft) {
+    dw_1.SetObjectProperty("text_plant", "Text", ctx_.cplant);
+    dw_1.SetObjectProperty("text_form", "Text", ctx_.formmak);
+    dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
+    dw_1.SetObjectProperty("sti_text", "Text", rt::String(rt::Value(st), "yyyy-mm-dd"));
+    dw_1.SetObjectProperty("eti_text", "Text", rt::String(rt::Value(ft), "yyyy-mm-dd"));
+    dw_1.SetTransObject(ctx_.sqlca);
+    dw_1.Retrieve(ctx_.cplant, st, ft);
+    dw_1.Modify("DataWindow.Print.Preview=YES");
+    remember_size();
 }
 
 long ReportSheet::dw_savedata() {

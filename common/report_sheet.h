@@ -50,6 +50,13 @@ class ReportSheet : public Sheet, public ReportPrinting {
     long resize(long sizetype, long newwidth, long newheight);
     long dw_savedata();
 
+    // The rest of the open event of a report of the current plant over a period, once `aplant`
+    // is set: the plant, the formula maker, the application title and the period
+    // ("yyyy-mm-dd") into dw_1's texts text_plant, text_form, st_title, sti_text and eti_text;
+    // dw_1 retrieved for (plant, st, ft) through sqlca and shown in print preview; the work
+    // space's size remembered.
+    void show_period_report(const rt::Date& st, const rt::Date& ft);
+
     // --- The member's exports, each reporting its own failures ------------------------------
     // The report as a Word document from a template: 1 saved, 0 when Word cannot be started.
     virtual int savedocfile(dw::DataWindow& dwinstance, const std::string& filename) = 0;

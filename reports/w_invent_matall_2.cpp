@@ -3,8 +3,6 @@
 
 #include "reports/w_invent_matall_2.h"
 
-#include "platform/runtime/error.h"
-#include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define.h"
 #include "platform/siblings/window_design.h"
 
@@ -21,19 +19,8 @@ w_invent_matall_2::w_invent_matall_2(sib::Context& ctx) : ReportSheet(ctx, kDesi
 long w_invent_matall_2::open() {
     aplant = ctx_.cplant;
     // The period comes from the dialog that opened the sheet, still open while it opens.
-    const sib::w_date_define_2* period = sib::w_date_define_2::instance();
-    if (period == nullptr) throw rt::RuntimeError("窗口 w_date_define_2 没有打开");
-    const rt::Date st = period->sti;
-    const rt::Date ft = period->fti;
-    dw_1.SetObjectProperty("text_plant", "Text", ctx_.cplant);
-    dw_1.SetObjectProperty("text_form", "Text", ctx_.formmak);
-    dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
-    dw_1.SetObjectProperty("sti_text", "Text", rt::String(rt::Value(st), "yyyy-mm-dd"));
-    dw_1.SetObjectProperty("eti_text", "Text", rt::String(rt::Value(ft), "yyyy-mm-dd"));
-    dw_1.SetTransObject(ctx_.sqlca);
-    dw_1.Retrieve(ctx_.cplant, st, ft);
-    dw_1.Modify("DataWindow.Print.Preview=YES");
-    remember_size();
+    const sib::w_date_define_2& period = sib::open_period_dialog<sib::w_date_define_2>();
+    show_period_report(period.sti, period.fti);
     return 0;
 }
 

@@ -22,12 +22,10 @@ w_inventmat_graph_broz::w_inventmat_graph_broz(sib::Context& ctx) : ReportSheet(
 
 long w_inventmat_graph_broz::open() {
     aplant = ctx_.cplant;
-    const sib::w_date_define_3* period = sib::w_date_define_3::instance();
-    if (period == nullptr || !period->is_open())
-        throw rt::RuntimeError("窗口 w_date_define_3 没有打开");
-    const rt::Date start = period->sti;
-    const rt::Date end = period->fti;
-    const int64_t code = period->mcode;
+    const sib::w_date_define_3& period = sib::open_period_dialog<sib::w_date_define_3>();
+    const rt::Date start = period.sti;
+    const rt::Date end = period.fti;
+    const int64_t code = period.mcode;
 
     dw_1.SetObjectProperty("plant_text", "Text", ctx_.cplant);
     dw_1.SetObjectProperty("form_text", "Text", ctx_.formmak);

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/runtime/controls.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/runtime.h"
 #include "platform/runtime/value.h"
 #include "platform/runtime/window.h"
 #include "platform/siblings/context.h"
@@ -63,5 +65,15 @@ class PeriodDialog : public rt::Window {
   private:
     std::string report_class_;
 };
+
+// The open dialog of class D (its instance()), whose period a report's open event reads; a
+// RuntimeError naming the dialog when none is open.
+template <class D>
+const D& open_period_dialog() {
+    const D* dialog = D::instance();
+    if (dialog == nullptr || !dialog->is_open())
+        throw rt::RuntimeError("窗口 " + std::string(D::class_name) + " 没有打开");
+    return *dialog;
+}
 
 }  // namespace sib
