@@ -17,9 +17,7 @@ int w_inven_brow::savexlsfile(dw::DataWindow& dwinstance, const std::string& fil
     const std::string path = rt::join_path(ctx_.theworkingdirect, "\\Shared\\Mivo8.run");
     office::excel::Workbook& obj1 = run.excel().Application().Workbooks().Add(path);
 
-    put(obj1.Worksheets(1), 1, 3, ctx_.mivotitle);
-    put(obj1.Worksheets(1), 5, 3, aplant);
-    put(obj1.Worksheets(1), 5, 7, ctx_.formmak);
+    put_title_plant_maker(obj1, ctx_.mivotitle, aplant, ctx_.formmak);
     put(obj1.Worksheets(1), 6, 3, text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
 
     run.open_progress();

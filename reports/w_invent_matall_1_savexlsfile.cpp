@@ -17,13 +17,10 @@ int w_invent_matall_1::savexlsfile(dw::DataWindow& dwinstance, const std::string
     const std::string p = rt::join_path(ctx_.theworkingdirect, "\\Shared\\mivo10.run");
     office::excel::Workbook& obj1 = run.excel().Application().Workbooks().Add(p);
 
-    put(obj1.Worksheets(1), 1, 3, ctx_.mivotitle);
-    put(obj1.Worksheets(1), 5, 3, aplant);
-    put(obj1.Worksheets(1), 5, 7, ctx_.formmak);
+    put_title_plant_maker(obj1, ctx_.mivotitle, aplant, ctx_.formmak);
     // The end date stands one column left of the formula maker, in F6.
-    put(obj1.Worksheets(1), 6, 3, dwinstance.ObjectProperty("sti_text", "Text"));
-    put(obj1.Worksheets(1), 6, 6, dwinstance.ObjectProperty("eti_text", "Text"));
-    put(obj1.Worksheets(1), 7, 3, text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
+    put_period(obj1, dwinstance.ObjectProperty("sti_text", "Text"),
+               dwinstance.ObjectProperty("eti_text", "Text"), 6, ctx_.today());
 
     run.open_progress();
     const long m_rowcount = dwinstance.RowCount();

@@ -19,12 +19,9 @@ int w_invent_matall_2::savexlsfile(dw::DataWindow& dwinstance, const std::string
     office::excel::Workbook& obj1 = run.excel().Application().Workbooks().Add(path);
 
     // The end date stands under the formula maker, in G6.
-    put(obj1.Worksheets(1), 1, 3, ctx_.mivotitle);
-    put(obj1.Worksheets(1), 5, 3, aplant);
-    put(obj1.Worksheets(1), 5, 7, ctx_.formmak);
-    put(obj1.Worksheets(1), 6, 3, dwinstance.ObjectProperty("sti_text", "Text"));
-    put(obj1.Worksheets(1), 6, 7, dwinstance.ObjectProperty("eti_text", "Text"));
-    put(obj1.Worksheets(1), 7, 3, text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
+    put_title_plant_maker(obj1, ctx_.mivotitle, aplant, ctx_.formmak);
+    put_period(obj1, dwinstance.ObjectProperty("sti_text", "Text"),
+               dwinstance.ObjectProperty("eti_text", "Text"), 7, ctx_.today());
 
     run.open_progress();
     const long m_rowcount = dwinstance.RowCount();

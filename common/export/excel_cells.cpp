@@ -1,5 +1,6 @@
 #include "common/export/excel_cells.h"
 
+#include "common/export/number_texts.h"
 #include "platform/runtime/strings.h"
 
 namespace app::exporting {
@@ -11,6 +12,20 @@ void put(office::excel::Worksheet& sheet, int row, int column, const rt::Value& 
 void put_unless_null(office::excel::Worksheet& sheet, int row, int column,
                      const rt::Value& text) {
     if (!text.is_null()) put(sheet, row, column, text);
+}
+
+void put_title_plant_maker(office::excel::Workbook& obj1, const rt::Value& title,
+                           const rt::Value& plant, const rt::Value& maker) {
+    put(obj1.Worksheets(1), 1, 3, title);
+    put(obj1.Worksheets(1), 5, 3, plant);
+    put(obj1.Worksheets(1), 5, 7, maker);
+}
+
+void put_period(office::excel::Workbook& obj1, const rt::Value& start, const rt::Value& end,
+                int end_column, const rt::Date& today) {
+    put(obj1.Worksheets(1), 6, 3, start);
+    put(obj1.Worksheets(1), 6, end_column, end);
+    put(obj1.Worksheets(1), 7, 3, text_of(rt::Value(today), "yyyy-mm-dd"));
 }
 
 void draw_all_borders(office::excel::Worksheet& sheet, std::string_view range) {
