@@ -8,8 +8,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +57,42 @@ class DesktopApp : public ::testing::Test {
         ASSERT_TRUE(a->isEnabled()) << item;
         a->trigger();
         QCoreApplication::processEvents();
+    }
+
+    // The user presses a button, or types into a field and leaves it, in a window on screen.
+    void click(const rt::Control& c) {
+        auto* button = qobject_cast<QAbstractButton*>(app->renderer().widget_of(c));
+        ASSERT_NE(button, nullptr) << c.name();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void edit(const rt::Control& c, const std::string& text) {
+        auto* field = qobject_cast<QLineEdit*>(app->renderer().widget_of(c));
+        ASSERT_NE(field, nullptr) << c.name();
+        field->setText(QString::fromStdString(text));
+        emit field->editingFinished();
+    }
+
+    // The frame's 存储数据… with the save dialog answering `path`; answers how many save dialogs
+    // showed. Message boxes are answered with their first button and their texts recorded.
+    int save_with_the_menu(const std::string& path) {
+        int file_dialogs = 0;
+        app->services().set_dialog_hook([&](QDialog& d) {
+            if (auto* fd = dynamic_cast<QFileDialog*>(&d)) {
+                ++file_dialogs;
+                fd->selectFile(QString::fromStdString(path));
+                static_cast<QDialog*>(fd)->accept();
+                return true;
+            }
+            if (auto* box = dynamic_cast<QMessageBox*>(&d)) {
+                boxes.push_back(box->text().toStdString());
+                box->buttons().front()->click();
+                return true;
+            }
+            return false;
+        });
+        choose("m_savedata");
+        app->services().set_dialog_hook(nullptr);
+        return file_dialogs;
     }
 
     // Every control stands where its window puts it, shown exactly when it is visible, and a

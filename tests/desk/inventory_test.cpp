@@ -44,17 +44,6 @@ class InventoryOnDesktop : public desk_test::DesktopApp {
     }
     QImage shot() { return desk_test::render(*app->renderer().sheet_of(*sheet)); }
 
-    // The user presses a button, or types into a field and leaves it, in a dialog on screen.
-    void click(const rt::Control& c) {
-        QTest::mouseClick(qobject_cast<QAbstractButton*>(app->renderer().widget_of(c)),
-                          Qt::LeftButton);
-    }
-    void edit(const rt::Control& c, const std::string& text) {
-        auto* field = qobject_cast<QLineEdit*>(app->renderer().widget_of(c));
-        ASSERT_NE(field, nullptr) << c.name();
-        field->setText(QString::fromStdString(text));
-        emit field->editingFinished();
-    }
     // Counts the dialogs that show: the save dialog answers `save_as`; the print-options dialog
     // gets `choose`, then "确定"; a print dialog is cancelled; message boxes are recorded.
     void answer_dialogs(const std::string& save_as,

@@ -40,7 +40,7 @@ class ProductionOnDesktop : public desk_test::DesktopApp {
                     desk_test::save(desk_test::render(d), "w_date_define_2_ready").isEmpty());
                 edit(period->em_1, "2026-12-01");
                 edit(period->em_2, "2026-12-31");
-                QTest::mouseClick(button(period->cb_1), Qt::LeftButton);
+                click(period->cb_1);
                 return true;
             }
             if (auto* fd = dynamic_cast<QFileDialog*>(&d)) {
@@ -62,17 +62,6 @@ class ProductionOnDesktop : public desk_test::DesktopApp {
         ASSERT_NE(sheet, nullptr);
         grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(sheet->dw_1));
         ASSERT_NE(grid, nullptr);
-    }
-
-    QAbstractButton* button(const rt::Control& c) {
-        return qobject_cast<QAbstractButton*>(app->renderer().widget_of(c));
-    }
-    // The user types into a field and leaves it.
-    void edit(const rt::Control& c, const std::string& text) {
-        auto* field = qobject_cast<QLineEdit*>(app->renderer().widget_of(c));
-        ASSERT_NE(field, nullptr) << c.name();
-        field->setText(QString::fromStdString(text));
-        emit field->editingFinished();
     }
 
     app::w_invent_matall_2* sheet = nullptr;

@@ -59,13 +59,6 @@ class PurchaseStatsOnDesktop : public desk_test::DesktopApp {
         grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(sheet->dw_1));
         ASSERT_NE(grid, nullptr);
     }
-    void edit(const rt::Control& c, const std::string& text) {
-        auto* field = qobject_cast<QLineEdit*>(app->renderer().widget_of(c));
-        ASSERT_NE(field, nullptr) << c.name();
-        field->setText(QString::fromStdString(text));
-        emit field->editingFinished();
-    }
-
     app::w_inventmat_graph_broz* sheet = nullptr;
     desk::GridWidget* grid = nullptr;
 };
@@ -104,24 +97,7 @@ TEST_F(PurchaseStatsOnDesktop, ASaveUnderAnXlsNameWritesTheWorkbook) {
     open_report();
     if (HasFatalFailure()) return;
     const std::string xls = (dir.path() + "/采购统计.xls").toStdString();
-    int file_dialogs = 0;
-    app->services().set_dialog_hook([&](QDialog& d) {
-        if (auto* fd = dynamic_cast<QFileDialog*>(&d)) {
-            ++file_dialogs;
-            fd->selectFile(QString::fromStdString(xls));
-            static_cast<QDialog*>(fd)->accept();
-            return true;
-        }
-        if (auto* box = dynamic_cast<QMessageBox*>(&d)) {
-            boxes.push_back(box->text().toStdString());
-            box->buttons().front()->click();
-            return true;
-        }
-        return false;
-    });
-    choose("m_savedata");
-    app->services().set_dialog_hook(nullptr);
-    EXPECT_EQ(file_dialogs, 1);
+    EXPECT_EQ(save_with_the_menu(xls), 1);
     const auto book = office::excel::load_workbook_file(xls);
     const auto& s = book->worksheet(1);
     EXPECT_EQ(s.text(5, 3), "示范饲料厂");

@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QtTest/QTest>
 #include <string>
 
 #include "app/desk/grid_widget.h"
@@ -25,18 +21,6 @@ namespace {
 
 class UsageReportOnDesktop : public desk_test::DesktopApp {
   protected:
-    // The user types into a field of a dialog on screen and leaves it, or presses a button.
-    void edit(const rt::Control& c, const std::string& text) {
-        auto* field = qobject_cast<QLineEdit*>(app->renderer().widget_of(c));
-        ASSERT_NE(field, nullptr) << c.name();
-        field->setText(QString::fromStdString(text));
-        emit field->editingFinished();
-    }
-    void click(const rt::Control& c) {
-        QTest::mouseClick(qobject_cast<QAbstractButton*>(app->renderer().widget_of(c)),
-                          Qt::LeftButton);
-    }
-
     // 报表 → 原料使用报表, the demo's December typed into the period dialog, then "确定".
     void open_report() {
         app->services().set_dialog_hook([this](QDialog& d) {
@@ -63,25 +47,6 @@ class UsageReportOnDesktop : public desk_test::DesktopApp {
         ASSERT_NE(sheet, nullptr);
         grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(sheet->dw_1));
         ASSERT_NE(grid, nullptr);
-    }
-
-    // The frame's save command with the file dialog answering `path`.
-    void save_as(const std::string& path) {
-        app->services().set_dialog_hook([&](QDialog& d) {
-            if (auto* fd = dynamic_cast<QFileDialog*>(&d)) {
-                fd->selectFile(QString::fromStdString(path));
-                static_cast<QDialog*>(fd)->accept();
-                return true;
-            }
-            if (auto* box = dynamic_cast<QMessageBox*>(&d)) {
-                boxes.push_back(box->text().toStdString());
-                box->buttons().front()->click();
-                return true;
-            }
-            return false;
-        });
-        choose("m_savedata");
-        app->services().set_dialog_hook(nullptr);
     }
 
     app::w_invent_matall_1* sheet = nullptr;
@@ -111,8 +76,8 @@ TEST_F(UsageReportOnDesktop, TheSaveCommandWritesWordAndExcel) {
     if (HasFatalFailure()) return;
     const std::string doc = (dir.path() + "/原料使用.doc").toStdString();
     const std::string xls = (dir.path() + "/原料使用.xls").toStdString();
-    save_as(doc);
-    save_as(xls);
+    EXPECT_EQ(save_with_the_menu(doc), 1);
+    EXPECT_EQ(save_with_the_menu(xls), 1);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     auto m = office::word::load_docx(office::Package::open(doc));
