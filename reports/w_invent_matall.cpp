@@ -3,7 +3,6 @@
 
 #include "reports/w_invent_matall.h"
 
-#include "platform/runtime/error.h"
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define.h"
 #include "platform/siblings/window_design.h"
@@ -21,10 +20,9 @@ w_invent_matall::w_invent_matall(sib::Context& ctx) : ReportSheet(ctx, kDesign) 
 
 long w_invent_matall::open() {
     aplant = ctx_.cplant;
-    const sib::w_date_define* period = sib::w_date_define::instance();
-    if (period == nullptr) throw rt::RuntimeError("窗口 w_date_define 没有打开");
-    const rt::Date start = period->sti;
-    const rt::Date end = period->fti;
+    const sib::w_date_define& period = sib::open_period_dialog<sib::w_date_define>();
+    const rt::Date start = period.sti;
+    const rt::Date end = period.fti;
     dw_1.SetObjectProperty("plant_text", "Text", ctx_.cplant);
     dw_1.SetObjectProperty("form_text", "Text", ctx_.formmak);
     dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
