@@ -402,9 +402,7 @@ std::unique_ptr<Backend> open_sqlite(const std::string& path, bool create, Engin
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     auto backend = std::make_unique<SqliteBackend>(std::move(db));
-    // Up to 64 MiB of pages stay in the connection's cache: a plant's raw-material table with its
-    // two hundred content columns is read and rewritten scheme by scheme in a batch run.
-    status = backend->exec_script("PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536;");
+    status = backend->exec_script("PRAGMA foreign_keys=ON;");
     if (!status.ok()) return nullptr;
     return backend;
 }
