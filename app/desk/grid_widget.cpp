@@ -625,6 +625,14 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     if (editor_->isVisible()) editor_->setFocus(Qt::MouseFocusReason);
 }
 
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first press of the pair was a click; the second raises doubleclicked alone.
+    if (event->button() != Qt::LeftButton) return;
+    catch_up();
+    const Hit hit = hit_test(event->position().toPoint());
+    act([&] { grid_.double_click(hit.row, hit.object, hit.x_units, hit.y_units); });
+}
+
 void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     // The cell's editor takes the keys when the current cell is a text field.

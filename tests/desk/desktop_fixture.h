@@ -65,6 +65,16 @@ class DesktopApp : public ::testing::Test {
         ASSERT_NE(button, nullptr) << c.name();
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // The user double-clicks the cell of `column` in `row` of a grid on screen: a press and
+    // release, then the double click, as the window system delivers them.
+    void double_click(dw::DataWindow& g, long row, const char* column) {
+        auto* grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(g));
+        ASSERT_NE(grid, nullptr) << g.name();
+        const QRect cell = grid->cell_rect(row, column);
+        ASSERT_FALSE(cell.isEmpty()) << row << " " << column;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
     void edit(const rt::Control& c, const std::string& text) {
         auto* field = qobject_cast<QLineEdit*>(app->renderer().widget_of(c));
         ASSERT_NE(field, nullptr) << c.name();

@@ -49,7 +49,8 @@ class GridWindow : public rt::Window {
         dw_1.vscroll_bar = true;
         dw_1.split_hscroll = true;
         dw_1.live_scroll = true;
-        for (const char* ev : {"clicked", "rowfocuschanged", "itemfocuschanged", "itemchanged"}) {
+        for (const char* ev :
+             {"clicked", "doubleclicked", "rowfocuschanged", "itemfocuschanged", "itemchanged"}) {
             on("dw_1", ev, [&log, ev](const rt::Args& a) {
                 std::string entry = ev;
                 for (const rt::Value& v : a) entry += " " + rt::String(v);
@@ -126,6 +127,22 @@ TEST_F(GridOnDesktop, RowExpressionsGiveEachRowItsBackgroundAndFormat) {
     const QRect r1 = grid->cell_rect(1, "price"), r2 = grid->cell_rect(2, "price");
     EXPECT_EQ(QColor(image.pixel(r1.left() + 3, r1.top() + 3)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(image.pixel(r2.left() + 3, r2.top() + 3)), QColor(0, 255, 0));
+}
+
+TEST_F(GridOnDesktop, ADoubleClickIsAClickThenDoubleclickedOnTheSameRowAndObject) {
+    // As the window system delivers one: a press and release, then the double click.
+    const QRect r = grid->cell_rect(5, "price");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    std::vector<std::string> doubles;
+    for (const std::string& e : log)
+        if (e.rfind("doubleclicked", 0) == 0) doubles.push_back(e);
+    ASSERT_EQ(doubles.size(), 1u) << ::testing::PrintToString(log);
+    EXPECT_NE(doubles[0].find(" 5 price"), std::string::npos) << doubles[0];
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].rfind("clicked", 0), 0u) << "the first press is a click";
+    EXPECT_EQ(log.back(), doubles[0]);
+    EXPECT_EQ(w->dw_1.GetRow(), 5);
 }
 
 TEST_F(GridOnDesktop, ClicksAndKeysMoveTheCurrentCellWithTheGridsEvents) {

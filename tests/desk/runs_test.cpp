@@ -208,6 +208,8 @@ TEST_F(RunsOnDesktop, TheRunStatusWindowOpensOverItsOpener) {
     EXPECT_FALSE(window->isModal());
     expect_in_place(*s);
     auto& lines = widget<QPlainTextEdit>(s->mle_1);
+    EXPECT_EQ(lines.frameShape(), QFrame::StyledPanel);  // its design gives it a lowered border
+    EXPECT_EQ(lines.frameShadow(), QFrame::Sunken);
     EXPECT_EQ(lines.blockCount(), 5);
     EXPECT_EQ(lines.document()->findBlockByNumber(0).text().toStdString(),
               "安全裕量：5.0000 %");

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <functional>
@@ -118,6 +119,9 @@ TEST_F(SheetCommandsOnDesktop, TheImportDialogShowsItsControlsAndImportsTheFirst
         shown = d.isVisible() && d.isModal();
         EXPECT_GT(dlg.dw_1.RowCount(), 0);
         expect_in_place(dlg);
+        auto* note = qobject_cast<QPlainTextEdit*>(app->renderer().widget_of(dlg.mle_1));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->frameShape(), QFrame::NoFrame);  // the design gives it no border
         const QImage shot = desk_test::render(d);
         EXPECT_FALSE(desk_test::save(shot, "w_me_reals_sel_p").isEmpty());
         EXPECT_FALSE(desk_test::is_blank(shot));
@@ -128,6 +132,23 @@ TEST_F(SheetCommandsOnDesktop, TheImportDialogShowsItsControlsAndImportsTheFirst
     EXPECT_TRUE(shown);
     EXPECT_EQ(sheet->dw_1.RowCount(), rows + 1);
     EXPECT_NE(sheet->Title().find("配方成本："), std::string::npos) << sheet->Title();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(SheetCommandsOnDesktop, ADoubleClickInTheImportDialogImportsThatScheme) {
+    const long rows = sheet->dw_1.RowCount();
+    std::string chosen;
+    answers["w_me_reals_sel_p"] = [&](rt::Window& w, QDialog&) {
+        auto& dlg = static_cast<app::w_me_reals_sel_p&>(w);
+        const long row = dlg.dw_1.RowCount();  // the last scheme, not the one the dialog starts on
+        ASSERT_GT(row, 1);
+        chosen = dlg.dw_1.GetItemString(row, "prj_name").as_string();
+        double_click(dlg.dw_1, row, "prj_name");
+    };
+    press(sheet->cb_10);
+    EXPECT_EQ(app::w_me_reals_sel_p::instance(), nullptr) << "the dialog has closed";
+    ASSERT_EQ(sheet->dw_1.RowCount(), rows + 1);
+    EXPECT_EQ(rt::text_or_empty(sheet->dw_1.GetItemString(rows + 1, "prj_hname")), chosen);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

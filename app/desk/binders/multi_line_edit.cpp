@@ -1,4 +1,4 @@
-// A multi-line edit: a plain text edit with the control's scroll bars and wrapping, a CR LF of
+// A multi-line edit: a plain text edit with the control's border, scroll bars and wrapping, a CR LF of
 // the model's text shown as one line break and tab stops every 8 characters of its font; its
 // text goes to the model when the focus leaves it.
 
@@ -47,6 +47,11 @@ class MultiLineEditBinder final : public ControlBinder {
         e->setVerticalScrollBarPolicy(mle.vscroll_bar ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
         e->setLineWrapMode(mle.auto_hscroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        // A frame only where the design gives the edit a border.
+        e->setFrameShape(control.border_style == rt::Border::None ? QFrame::NoFrame
+                                                                   : QFrame::StyledPanel);
+        e->setFrameShadow(control.border_style == rt::Border::Raised ? QFrame::Raised
+                                                                      : QFrame::Sunken);
         auto* watch = new FocusOutWatch(e, control, renderer);
         e->installEventFilter(watch);
         e->viewport()->installEventFilter(watch);

@@ -44,6 +44,10 @@ long DataWindow::right_click(long row, std::string_view object, int x, int y) {
     return raise_mouse_event(event::kRButtonDown, row, object, x, y);
 }
 
+long DataWindow::double_click(long row, std::string_view object, int x, int y) {
+    return raise_mouse_event(event::kDoubleClicked, row, object, x, y);
+}
+
 long DataWindow::click(long row, std::string_view object, int x, int y) {
     long answer = raise_mouse_event(event::kClicked, row, object, x, y);
     if (answer == event::kKeepCell || row <= 0 || !has_definition() || row > RowCount()) {

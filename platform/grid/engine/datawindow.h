@@ -38,8 +38,11 @@ class DataWindow final : public rt::Control, public Grid {
     // A press of the right button on `object` in `row` at (x, y): rbuttondown, and nothing
     // else. Answers the event's answer.
     long right_click(long row, std::string_view object, int x = 0, int y = 0);
-    // Where the pointer was at the last press of a button over the control (click or
-    // right_click), in layout units from the control's top left corner; 0 before any.
+    // The second press of a double click on `object` in `row` at (x, y): doubleclicked, and
+    // nothing else (the first press was a click). Answers the event's answer.
+    long double_click(long row, std::string_view object, int x = 0, int y = 0);
+    // Where the pointer was at the last press of a button over the control (click,
+    // double_click or right_click), in layout units from the control's top left corner; 0 before any.
     int PointerX() const { return pointer_x_; }
     int PointerY() const { return pointer_y_; }
     // Typing into the current cell replaces its edit text, cut to the column's edit limit in

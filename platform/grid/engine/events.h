@@ -58,6 +58,7 @@ inline constexpr std::string_view kItemError = "itemerror";
 inline constexpr std::string_view kDbError = "dberror";
 inline constexpr std::string_view kClicked = "clicked";
 inline constexpr std::string_view kRButtonDown = "rbuttondown";
+inline constexpr std::string_view kDoubleClicked = "doubleclicked";
 inline constexpr std::string_view kRowFocusChanged = "rowfocuschanged";
 inline constexpr std::string_view kItemFocusChanged = "itemfocuschanged";
 inline constexpr std::string_view kPrintPage = "printpage";
