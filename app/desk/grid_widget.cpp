@@ -375,7 +375,9 @@ GridWidget::Hit GridWidget::hit_test(QPoint pos) const {
     }
     if (pane == nullptr || !grid_.has_definition() || !painter_) return hit;
     const int cx = pos.x() - pane->left_px + pane->offset_px;
-    hit.x_units = units_.units_x(cx);
+    const QPoint in_control = viewport()->mapTo(this, pos);
+    hit.x_units = units_.units_x(in_control.x());
+    hit.y_units = units_.units_y(in_control.y());
     std::string band;
     int y_in_band = 0;
     if (pos.y() < header_px()) {
@@ -392,7 +394,6 @@ GridWidget::Hit GridWidget::hit_test(QPoint pos) const {
             y_in_band = (pos.y() - header_px()) % detail_px();
         }
     }
-    hit.y_units = units_.units_y(pos.y());
     const long eval_row = hit.row > 0 ? hit.row : shown_rows().first;
     for (const Obj& o : objects_) {
         if (o.band != band || !o.clickable || !painter_->visible(*o.element, eval_row)) continue;
@@ -611,12 +612,8 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     catch_up();  // the objects hit are those of the grid's definition as it stands
     const Hit hit = hit_test(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
-        // The right button selects nothing and keeps the cell; its place is in the control.
-        const QPoint in_control = viewport()->mapTo(this, event->position().toPoint());
-        act([&] {
-            grid_.right_click(hit.row, hit.object, units_.units_x(in_control.x()),
-                              units_.units_y(in_control.y()));
-        });
+        // The right button selects nothing and keeps the cell.
+        act([&] { grid_.right_click(hit.row, hit.object, hit.x_units, hit.y_units); });
         return;
     }
     if (event->button() != Qt::LeftButton) return;

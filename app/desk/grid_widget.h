@@ -52,8 +52,9 @@ class GridWidget : public QAbstractScrollArea {
     // The print preview on show, or the pages of a composite out of preview (null otherwise).
     PreviewWidget* preview() const { return preview_; }
 
-    // Where a point of the viewport falls: row (0 in the header or below the rows) and the
-    // name of the object there ("" for none).
+    // Where a point of the viewport falls: row (0 in the header or below the rows), the
+    // name of the object there ("" for none) and the point in the control (its frame included,
+    // whatever the scrolling) in layout units.
     struct Hit {
         long row = 0;
         std::string object;

@@ -145,6 +145,26 @@ TEST_F(GridOnDesktop, ADoubleClickIsAClickThenDoubleclickedOnTheSameRowAndObject
     EXPECT_EQ(w->dw_1.GetRow(), 5);
 }
 
+// The pointer's place after a press is in the control, as for the right button, even when the
+// rows are scrolled down and across.
+TEST_F(GridOnDesktop, ThePointerAfterAClickIsItsPlaceInTheControlWhateverTheScrolling) {
+    grid->verticalScrollBar()->setValue(5);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const long row = grid->verticalScrollBar()->value() + 2;
+    const QRect r = grid->cell_rect(row, "price");
+    ASSERT_FALSE(r.isEmpty());
+    const QPoint at = r.center();
+    const QPoint in_control = grid->viewport()->mapTo(grid, at);
+    const desk::Units u = renderer->units();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
+        QTest::mouseClick(grid->viewport(), button, {}, at);
+        EXPECT_EQ(w->dw_1.PointerX(), u.units_x(in_control.x()));
+        EXPECT_EQ(w->dw_1.PointerY(), u.units_y(in_control.y()));
+    }
+}
+
 TEST_F(GridOnDesktop, ClicksAndKeysMoveTheCurrentCellWithTheGridsEvents) {
     click(3, "code");  // read-only: the row moves, the column goes to one that takes the focus
     EXPECT_EQ(w->dw_1.GetRow(), 3);
