@@ -17,7 +17,7 @@ namespace {
 
 // Three columns: a check box, a read-only code and an editable price whose background and
 // format depend on the row and on the price.
-constexpr const char* kSyntax = R"SRD(release 5;
+constexpr const char* kSyntax = R"GRID(release 5;
 datawindow(units=0 color=16777215 processing=1)
 header(height=80 color="536870912")
 summary(height=1 color="536870912")
@@ -33,7 +33,7 @@ text(band=header alignment="2" text="原料价格" border="6" color="16711680" x
 column(band=detail id=1 tabsequence=10 x="0" y="4" height="64" width="200" name=tick checkbox.text="" checkbox.on="1" checkbox.off="0" background.mode="1" background.color="536870912")
 column(band=detail id=2 tabsequence=0 alignment="2" border="5" x="210" y="4" height="64" width="300" format="[General]" name=code font.face="Arial" font.height="-9" background.mode="2" background.color="12632256")
 column(band=detail id=3 tabsequence=20 alignment="1" border="5" x="520" y="4" height="64" width="1600" format="0.00~tif(price > 100, '0', '0.00')" name=price font.face="Arial" font.height="-9" background.mode="2" background.color="16777215~tif(getrow() = 1, 255, 65280)")
-)SRD";
+)GRID";
 
 class GridWindow : public rt::Window {
   public:

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSyntax = R"SRD(release 5;
+constexpr const char* kSyntax = R"GRID(release 5;
 datawindow(units=0 color=16777215 processing=1)
 header(height=80 color="536870912")
 detail(height=80 color="536870912")
@@ -21,7 +21,7 @@ table(column=(type=long name=code dbname="code")
 text(band=header text="编号" x="0" y="4" height="64" width="300" name=code_t)
 column(band=detail id=1 x="0" y="4" height="64" width="300" name=code)
 column(band=detail id=2 x="310" y="4" height="64" width="600" name=mname)
-)SRD";
+)GRID";
 
 class TwoGrids : public rt::Window {
   public:
