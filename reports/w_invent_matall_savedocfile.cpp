@@ -80,8 +80,7 @@ void write_detail(TemplateCursor& cursor, ExportRun& run, const purchase::Sectio
                     break;
                 }
                 case LineKind::FirstSubtotal:
-                    cursor.selection().InsertRows(2);
-                    cursor.selection().Collapse(1);
+                    cursor.insert_row(2);
                     cursor.next_cell();
                     cursor.insert(f[1]);
                     cursor.next_cell();
@@ -124,7 +123,7 @@ void shade_subtotals(TemplateCursor& cursor, const std::vector<long>& subtotal_l
     long at = 1;  // the row of the selection
     for (long first : subtotal_lines) {
         for (long row : {first + 1, first + 2}) {
-            cursor.selection().MoveDown(5, static_cast<int>(row - at));
+            cursor.selection().MoveDown(office::word::wd::Line, static_cast<int>(row - at));
             cursor.selection().SelectRow();
             cursor.selection().Cells().Shading().BackgroundPatternColorIndex = 7;
             at = row;
@@ -142,14 +141,9 @@ int w_invent_matall::savedocfile(dw::DataWindow& dwinstance, const std::string& 
 
     TemplateCursor cursor(run.word());
     cursor.title_line(ctx_.mivotitle);
-    cursor.go_to_cell(1, 2);
-    cursor.insert(aplant);
-    cursor.next_cell(2);
-    cursor.insert(ctx_.formmak);
-    cursor.next_cell(2);
-    cursor.type(dwinstance.ObjectProperty("sti_text", "Text"));
-    cursor.next_cell(2);
-    cursor.type(dwinstance.ObjectProperty("eti_text", "Text"));
+    cursor.plant_and_maker(aplant, ctx_.formmak);
+    cursor.period(dwinstance.ObjectProperty("sti_text", "Text"),
+                  dwinstance.ObjectProperty("eti_text", "Text"));
 
     run.open_progress();
     const purchase::Walk walk = purchase::walk_purchases(

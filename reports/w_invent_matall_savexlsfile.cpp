@@ -21,12 +21,9 @@ int w_invent_matall::savexlsfile(dw::DataWindow& dwinstance, const std::string& 
     const std::string path = rt::join_path(ctx_.theworkingdirect, "\\Shared\\mivo9.run");
     office::excel::Workbook& obj1 = run.excel().Application().Workbooks().Add(path);
 
-    put(obj1.Worksheets(1), 1, 3, ctx_.mivotitle);
-    put(obj1.Worksheets(1), 5, 3, aplant);
-    put(obj1.Worksheets(1), 5, 6, ctx_.formmak);
-    put(obj1.Worksheets(1), 6, 3, dwinstance.ObjectProperty("sti_text", "Text"));
-    put(obj1.Worksheets(1), 6, 6, dwinstance.ObjectProperty("eti_text", "Text"));
-    put(obj1.Worksheets(1), 7, 3, text_of(rt::Value(ctx_.today()), "yyyy-mm-dd"));
+    put_title_plant_maker(obj1, ctx_.mivotitle, aplant, ctx_.formmak, 6);
+    put_period(obj1, dwinstance.ObjectProperty("sti_text", "Text"),
+               dwinstance.ObjectProperty("eti_text", "Text"), 6, ctx_.today());
 
     run.open_progress();
     const purchase::Walk walk = purchase::walk_purchases(

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "common/export/number_texts.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/mask.h"
 #include "platform/siblings/w_date_define_3.h"
@@ -41,6 +42,18 @@ long w_inventmat_graph_broz::open() {
     }
     remember_size();
     return 0;
+}
+
+std::array<rt::Value, 6> w_inventmat_graph_broz::summary_fields(dw::Grid& mcw) {
+    using exporting::text_of;
+    const std::string unit =
+        rt::text_or_empty(mcw.GetItemString(1, "material_table_material_funit"));
+    return {rt::Value("平均价格(" + unit + "):"),
+            text_of(mcw.GetItemNumber(1, "material_all_pfrice"), "0.00"),
+            rt::Value("总购入量(" + unit + "):"),
+            text_of(mcw.GetItemNumber(1, "material_all_sum"), "0.00"),
+            rt::Value("总价值:"),
+            text_of(mcw.GetItemNumber(1, "material_all_gpval"), "0.00")};
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 // The purchase statistics report sheet.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,11 @@ class w_inventmat_graph_broz : public ReportSheet {
     int savedocfile(dw::DataWindow& dwinstance, const std::string& filename) override;
     int savexlsfile(dw::DataWindow& dwinstance, const std::string& filename) override;
     void savedocfile1(dw::DataWindow& dwinstance, const std::string& filename) override;
+
+    // The summary line every export writes below the purchases, read from row 1 of cw1 (`mcw`):
+    // "平均价格(<unit>):", the average price, "总购入量(<unit>):", the total quantity, "总价值:",
+    // the total value; the labels in the stock unit of the raw material, the figures as "0.00".
+    static std::array<rt::Value, 6> summary_fields(dw::Grid& mcw);
 };
 
 }  // namespace app

@@ -55,19 +55,16 @@ int w_inventmat_graph_broz::savedocfile(dw::DataWindow& dwinstance, const std::s
     // template has it.
     if (m_rowcount >= 1) {
         cursor.next_cell(m_rowcount == 1 ? 7 : 1);
-        const std::string p2 =
-            rt::text_or_empty(mcw.GetItemString(1, "material_table_material_funit"));
-        cursor.insert("平均价格(" + p2 + "):");
-        cursor.next_cell();
-        cursor.type(text_of(mcw.GetItemNumber(1, "material_all_pfrice"), "0.00"));
-        cursor.next_cell();
-        cursor.insert("总购入量(" + p2 + "):");
-        cursor.next_cell();
-        cursor.type(text_of(mcw.GetItemNumber(1, "material_all_sum"), "0.00"));
-        cursor.next_cell();
-        cursor.insert("总价值:");
-        cursor.next_cell();
-        cursor.type(text_of(mcw.GetItemNumber(1, "material_all_gpval"), "0.00"));
+        // Labels inserted, figures typed, one cell each.
+        const auto fields = summary_fields(mcw);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            if (k > 0) cursor.next_cell();
+            if (k % 2 == 0) {
+                cursor.insert(fields[k]);
+            } else {
+                cursor.type(fields[k]);
+            }
+        }
     }
 
     run.finish(run.word().Application().ActiveDocument());

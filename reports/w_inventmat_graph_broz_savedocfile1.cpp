@@ -68,15 +68,8 @@ void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std:
         // The average price and the totals, both labels in the unit of the first purchase's
         // raw material.
         oword.EndKey(6);
-        const std::string unit =
-            rt::text_or_empty(mcw.GetItemString(1, "material_table_material_funit"));
         stext.clear();
-        stext.field("平均价格(" + unit + "):")
-            .field(text_of(mcw.GetItemNumber(1, "material_all_pfrice"), "0.00"))
-            .field("总购入量(" + unit + "):")
-            .field(text_of(mcw.GetItemNumber(1, "material_all_sum"), "0.00"))
-            .field("总价值:")
-            .field(text_of(mcw.GetItemNumber(1, "material_all_gpval"), "0.00"));
+        for (const rt::Value& f : summary_fields(mcw)) stext.field(f);
         paste_block(document, stext.text()).ConvertToTable(1, 1, 6, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0);
     }
     run.finish(document);

@@ -27,15 +27,9 @@ int w_inventmat_graph_broz::savexlsfile(dw::DataWindow& dwinstance, const std::s
     const long m_rowcount = mcw.RowCount();
     if (m_rowcount > 0) {
         // The template's summary row, written first; every inserted row moves it down by one.
-        const std::string p2 =
-            rt::text_or_empty(mcw.GetItemString(1, "material_table_material_funit"));
-        put(obj1.Worksheets(1), 13, 2, "平均价格(" + p2 + "):");
-        put(obj1.Worksheets(1), 13, 3,
-            text_of(mcw.GetItemNumber(1, "material_all_pfrice"), "0.00"));
-        put(obj1.Worksheets(1), 13, 4, "总购入量(" + p2 + "):");
-        put(obj1.Worksheets(1), 13, 5, text_of(mcw.GetItemNumber(1, "material_all_sum"), "0.00"));
-        put(obj1.Worksheets(1), 13, 6, "总价值:");
-        put(obj1.Worksheets(1), 13, 7, text_of(mcw.GetItemNumber(1, "material_all_gpval"), "0.00"));
+        const auto fields = summary_fields(mcw);
+        for (int k = 0; k < static_cast<int>(fields.size()); ++k)
+            put(obj1.Worksheets(1), 13, 2 + k, fields[static_cast<size_t>(k)]);
 
         run.progress("正在填写原料采购数据", m_rowcount);
         for (long i = 1; i <= m_rowcount; ++i) {

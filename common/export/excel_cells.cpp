@@ -15,10 +15,10 @@ void put_unless_null(office::excel::Worksheet& sheet, int row, int column,
 }
 
 void put_title_plant_maker(office::excel::Workbook& obj1, const rt::Value& title,
-                           const rt::Value& plant, const rt::Value& maker) {
+                           const rt::Value& plant, const rt::Value& maker, int maker_column) {
     put(obj1.Worksheets(1), 1, 3, title);
     put(obj1.Worksheets(1), 5, 3, plant);
-    put(obj1.Worksheets(1), 5, 7, maker);
+    put(obj1.Worksheets(1), 5, maker_column, maker);
 }
 
 void put_period(office::excel::Workbook& obj1, const rt::Value& start, const rt::Value& end,

@@ -25,9 +25,10 @@ void put_unless_null(office::excel::Worksheet& sheet, int row, int column,
                      const rt::Value& text);
 
 // The header cells of a report's workbook, each written into obj1.Worksheets(1) looked up anew:
-// the application title in C1, the plant in C5 and the formula maker in G5.
+// the application title in C1, the plant in C5 and the formula maker in row 5 of `maker_column`
+// (G5 unless the workbook's template puts it elsewhere).
 void put_title_plant_maker(office::excel::Workbook& obj1, const rt::Value& title,
-                           const rt::Value& plant, const rt::Value& maker);
+                           const rt::Value& plant, const rt::Value& maker, int maker_column = 7);
 // After them, a period report's period as the report shows it (its sti_text and eti_text): the
 // start in C6 and the end in row 6 of `end_column`; the day of the export ("yyyy-mm-dd") in C7.
 void put_period(office::excel::Workbook& obj1, const rt::Value& start, const rt::Value& end,

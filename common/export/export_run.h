@@ -18,7 +18,8 @@
 //     void w_inven_brow::savedocfile1(dw::DataWindow& dwinstance, const std::string& filename) {
 //         exporting::ExportRun run(ctx_, exporting::word_from_tables, filename);
 //         if (!run.connect()) return;
-//         office::word::Document& document = run.word().Application().Documents().Add();
+//         exporting::TitledDocument d =
+//             exporting::titled_document(run.word().Application(), title);
 //         ...
 //         run.open_progress();
 //         const long m_rowcount = dwinstance.RowCount();
@@ -27,7 +28,7 @@
 //             run.progress_row(i);
 //             ...
 //         }
-//         run.finish(document);
+//         run.finish(d.document);
 //     }
 
 namespace app::exporting {

@@ -61,8 +61,8 @@ void TemplateCursor::open_row() {
     insert_row();
 }
 
-void TemplateCursor::insert_row() {
-    selection().InsertRows(1);
+void TemplateCursor::insert_row(int rows) {
+    selection().InsertRows(rows);
     selection().Collapse(wd::CollapseStart);
 }
 

@@ -47,9 +47,9 @@ class TemplateCursor {
     // directly below, with the cells of the row above (the exports' MoveRight(), InsertRows(1),
     // MoveRight(12, 1) ends in the same place).
     void open_row();
-    // InsertRows(1), Collapse(1): a new row above the row that holds the selection (directly
-    // after the line before it), with the selection in its cell 1.
-    void insert_row();
+    // InsertRows(rows), Collapse(1): new rows above the row that holds the selection (directly
+    // after the line before it), with the selection in cell 1 of the first.
+    void insert_row(int rows = 1);
     // SelectColumn(), then Cells.Split(1, cells): the column of the selection split row by row
     // into `cells` cells.
     void split_column(int cells);
