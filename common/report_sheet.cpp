@@ -80,12 +80,17 @@ long ReportSheet::resize(long sizetype, long newwidth, long newheight) {
     return 0;
 }
 
-void ReportSheet::show_period_report(const rt::Date& st, const rt::Date& ft) {
-    dw_1.SetObjectProperty("text_plant", "Text", ctx_.cplant);
-    dw_1.SetObjectProperty("text_form", "Text", ctx_.formmak);
+void ReportSheet::show_period_texts(std::string_view plant_object, std::string_view maker_object,
+                                    const rt::Date& st, const rt::Date& ft) {
+    dw_1.SetObjectProperty(plant_object, "Text", ctx_.cplant);
+    dw_1.SetObjectProperty(maker_object, "Text", ctx_.formmak);
     dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
     dw_1.SetObjectProperty("sti_text", "Text", rt::String(rt::Value(st), "yyyy-mm-dd"));
     dw_1.SetObjectProperty("eti_text", "Text", rt::String(rt::Value(ft), "yyyy-mm-dd"));
+}
+
+void ReportSheet::show_period_report(const rt::Date& st, const rt::Date& ft) {
+    show_period_texts("text_plant", "text_form", st, ft);
     dw_1.SetTransObject(ctx_.sqlca);
     dw_1.Retrieve(ctx_.cplant, st, ft);
     dw_1.Modify("DataWindow.Print.Preview=YES");

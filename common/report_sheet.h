@@ -56,6 +56,11 @@ class ReportSheet : public Sheet, public ReportPrinting {
     // dw_1 retrieved for (plant, st, ft) through sqlca and shown in print preview; the work
     // space's size remembered.
     void show_period_report(const rt::Date& st, const rt::Date& ft);
+    // The texts of a period report: the plant into dw_1's text `plant_object`, the formula
+    // maker into `maker_object`, the application title into st_title and the period
+    // ("yyyy-mm-dd") into sti_text and eti_text.
+    void show_period_texts(std::string_view plant_object, std::string_view maker_object,
+                           const rt::Date& st, const rt::Date& ft);
 
     // --- The member's exports, each reporting its own failures ------------------------------
     // The report as a Word document from a template: 1 saved, 0 when Word cannot be started.

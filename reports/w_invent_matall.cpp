@@ -23,11 +23,7 @@ long w_invent_matall::open() {
     const sib::w_date_define& period = sib::open_period_dialog<sib::w_date_define>();
     const rt::Date start = period.sti;
     const rt::Date end = period.fti;
-    dw_1.SetObjectProperty("plant_text", "Text", ctx_.cplant);
-    dw_1.SetObjectProperty("form_text", "Text", ctx_.formmak);
-    dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
-    dw_1.SetObjectProperty("sti_text", "Text", rt::format(rt::Value(start), "yyyy-mm-dd"));
-    dw_1.SetObjectProperty("eti_text", "Text", rt::format(rt::Value(end), "yyyy-mm-dd"));
+    show_period_texts("plant_text", "form_text", start, end);
     for (std::string_view name : {"cwx", "cwy"}) {
         dw::Grid& child = dw_1.nested_report(name);
         child.SetTransObject(ctx_.sqlca);

@@ -28,11 +28,7 @@ long w_inventmat_graph_broz::open() {
     const rt::Date end = period.fti;
     const int64_t code = period.mcode;
 
-    dw_1.SetObjectProperty("plant_text", "Text", ctx_.cplant);
-    dw_1.SetObjectProperty("form_text", "Text", ctx_.formmak);
-    dw_1.SetObjectProperty("st_title", "Text", ctx_.mivotitle);
-    dw_1.SetObjectProperty("sti_text", "Text", rt::String(rt::Value(start), "yyyy-mm-dd"));
-    dw_1.SetObjectProperty("eti_text", "Text", rt::String(rt::Value(end), "yyyy-mm-dd"));
+    show_period_texts("plant_text", "form_text", start, end);
 
     // Both nested reports over the same period, material and plant.
     for (const char* name : {"cw1", "cw2"}) {
