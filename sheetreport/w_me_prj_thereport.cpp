@@ -38,18 +38,8 @@ constexpr std::array<Nested, 7> kNested{{{"dwme", 1},
 constexpr long kSchemeWidth = 157;
 constexpr int kMostSchemes = 7;
 
-dw::Grid& child(dw::DataWindow& report, std::string_view name) {
-    dw::Grid* grid = nullptr;
-    report.GetChild(name, grid);
-    if (grid == nullptr) {
-        throw rt::RuntimeError("GetChild: " + std::string(name) + " 不是报表 " +
-                               report.DataObject() + " 的子报表");
-    }
-    return *grid;
-}
-
 void retrieve(dw::DataWindow& report, db::Transaction& sqlca, const Nested& n) {
-    dw::Grid& g = child(report, n.name);
+    dw::Grid& g = report.nested_report(n.name);
     g.SetTransObject(sqlca);
     if (n.argument != 0) {
         g.Retrieve(n.argument);
@@ -80,7 +70,7 @@ std::string build_date_text(db::Transaction& sqlca, const std::string& plant) {
 // each followed by a line end.
 std::string text_form(dw::DataWindow& report) {
     auto saved = [&](std::string_view name) {
-        return dw::saveas::encode_text(dw::saveas::table_from(child(report, name)), true).bytes;
+        return dw::saveas::encode_text(dw::saveas::table_from(report.nested_report(name)), true).bytes;
     };
     std::string text = saved("dwme");
     text += " \r\n \r\n";
@@ -135,8 +125,8 @@ long w_me_prj_thereport::open() {
         retrieve(dw_3, ctx_.sqlca, n);
         // A report without prices holds 0 as every price: the price columns are centred.
         if (n.name == "dwme2" && sheet->printwithprice == 1) {
-            child(dw_3, "dwme").Modify("material_price.alignment=2");
-            child(dw_3, "dwme2").Modify("material_price.alignment=2");
+            dw_3.nested_report("dwme").Modify("material_price.alignment=2");
+            dw_3.nested_report("dwme2").Modify("material_price.alignment=2");
         }
     }
 
@@ -148,7 +138,7 @@ long w_me_prj_thereport::open() {
 
     dw_3.SetObjectProperty("moddate", "text", build_date_text(ctx_.sqlca, aplant));
     dw_3.SetObjectProperty("st_factory", "text", aplant + " 生产配方单");
-    child(dw_3, "dwme2").SetObjectProperty("labelname_t", "text", "fd");
+    dw_3.nested_report("dwme2").SetObjectProperty("labelname_t", "text", "fd");
     dw_3.SetRedraw(true);
     remember_size();
     return 0;

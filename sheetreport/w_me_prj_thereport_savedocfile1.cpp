@@ -16,6 +16,7 @@
 #include "common/export/number_texts.h"
 #include "common/export/tab_table.h"
 #include "platform/runtime/gbk.h"
+#include "sheetreport/production_sheet_export_basics.h"
 #include "sheetreport/w_me_prj_thereport.h"
 
 namespace app {
@@ -24,27 +25,9 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
     using namespace exporting;
     namespace word = office::word;
 
-    // The scheme labels: the scheme number text (its blanks kept) before CR LF, the scheme's
-    // name after it, in the order of the reports' value columns.
-    std::vector<std::string> pcode, pprj;
-    {
-        db::Cursor labels =
-            ctx_.sqlca.declare("select distinct prj_name from me_tmp_table order by prj_name ");
-        labels.open();
-        std::vector<rt::Value> p;
-        while (labels.fetch(p) == 0 && ctx_.sqlca.SQLCode == 0) {
-            const std::string label = rt::text_or_empty(p.at(0));
-            const std::size_t pair = label.find("\r\n");
-            pcode.push_back(pair == std::string::npos ? std::string() : label.substr(0, pair));
-            pprj.push_back(pair == std::string::npos ? label : label.substr(pair + 2));
-        }
-        labels.close();
-    }
-    // Entry k (from 1) of a label list; empty beyond the labels read.
-    auto entry = [](const std::vector<std::string>& list, int k) {
-        return k <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(k - 1)]
-                                                  : std::string();
-    };
+    // The scheme labels as the report's own value columns head them: the scheme number text
+    // (its blanks kept) before CR LF, the scheme's name after it.
+    const production_sheet::SchemeList schemes = production_sheet::read_scheme_list(dwinstance);
 
     ExportRun run(ctx_, word_from_tables, filename);
     if (!run.connect()) return;
@@ -55,7 +38,7 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
 
     const int colnum = selnum + 2;
     TabText stext;
-    std::string pdate;
+    rt::Value pdate;
     dw::Grid* mcw = nullptr;
     long m_rowcount = 0;
     int tables = 0;  // the tables of the document so far; the last one is the one just made
@@ -71,10 +54,7 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
     // Date row: "修改日期：", the date and, with a unit, "单位：" and "kg"; the captions
     // right-aligned.
     auto date_row = [&](bool with_unit) {
-        oword.ParagraphFormat().Alignment = 0;
-        oword.Font().Name = "宋体";
-        oword.Font().Bold = 0;
-        oword.Font().Size = 10;
+        body_format(oword);
         stext.clear();
         stext.field("修改日期：").field(pdate);
         if (with_unit) stext.field("单位：").field("kg");
@@ -98,9 +78,9 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
                              const char* fourth) {
         stext.clear();
         stext.field(first).field(second);
-        for (int k = 1; k <= selnum; ++k) stext.field(entry(pcode, k));
+        for (int k = 1; k <= selnum; ++k) stext.field(schemes.number_part(k));
         stext.field(third).field(fourth);
-        for (int k = 1; k <= selnum; ++k) stext.field(entry(pprj, k));
+        for (int k = 1; k <= selnum; ++k) stext.field(schemes.name_part(k));
         paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
         stext.clear();
         oword.Font().Size = 10;
@@ -111,7 +91,7 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
     auto values = [&](dw::Grid& report, long row) {
         const int columns = static_cast<int>(report.columns().size());
         for (int k = 3; k <= colnum; ++k) {
-            stext.field(k <= columns ? dash_for_zero(text_of(report.GetItemNumber(row, k), "0.##"))
+            stext.field(k <= columns ? production_sheet::amount_text(report.GetItemNumber(row, k))
                                      : rt::Value::null(rt::Kind::String));
         }
         stext.end_row();
@@ -123,9 +103,8 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
     auto data_rows = [&](dw::Grid& report, bool price_column, bool progress) {
         for (long i = 1; i <= m_rowcount; ++i) {
             if (progress) run.progress_row(i);
-            const rt::Value p1 = report.GetItemString(i, 1);
-            stext.field(p1.is_null() ? p1 : rt::Value(rt::Mid(p1.as_string(), 3)));
-            stext.field(price_column ? dash_for_zero(text_of(report.GetItemNumber(i, 2), "0.00"))
+            stext.field(production_sheet::row_name(report.GetItemString(i, 1)));
+            stext.field(price_column ? production_sheet::price_text(report.GetItemNumber(i, 2))
                                      : report.GetItemString(i, 2));
             values(report, i);
         }
@@ -141,38 +120,29 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
     // Page break: only when the next page's report has rows; `mcw` and `m_rowcount` then hold
     // that report.
     auto page_break = [&](std::string_view next) {
-        dwinstance.GetChild(next, mcw);
-        m_rowcount = mcw != nullptr ? mcw->RowCount() : 0;
+        mcw = &dwinstance.nested_report(next);
+        m_rowcount = mcw->RowCount();
         if (m_rowcount <= 0) return false;
         oword.EndKey(6);
         oword.InsertBreak(7);
         return true;
     };
-    auto section_start = [&]() {
-        oword.EndKey(6);
-        oword.ParagraphFormat().Alignment = 1;
-        stext.clear();
-        oword.TypeParagraph();
-        oword.Font().Size = 12;
-    };
-
     // --- First page: the bulk ingredients --------------------------------------------------
     page_title(true);
-    pdate = rt::text_or_empty(dwinstance.ObjectProperty("moddate", "text"));
+    pdate = production_sheet::report_date_text(dwinstance);
     date_row(true);
     run.open_progress();
-    dwinstance.GetChild("dwme", mcw);
-    m_rowcount = mcw != nullptr ? mcw->RowCount() : 0;
+    mcw = &dwinstance.nested_report("dwme");
+    m_rowcount = mcw->RowCount();
     if (m_rowcount > 0) {
-        section_start();
+        start_heading(oword);
         const int header = scheme_header("原料名称", "单价", "(大宗料)", "(元/kg)");
-        run.progress("正在填写原料数据", m_rowcount);
+        run.progress(production_sheet::filling_materials, m_rowcount);
         data_rows(*mcw, true, true);
         // The totals by position: the minor ingredients as one line, the bulk total, the
         // batch-weight sum.
-        dw::Grid* tick = nullptr;
-        dwinstance.GetChild("dwme_tick", tick);
-        const long totals = tick != nullptr ? tick->RowCount() : 0;
+        dw::Grid* tick = &dwinstance.nested_report("dwme_tick");
+        const long totals = tick->RowCount();
         if (totals > 0) {
             const char* labels[] = {"小宗料", "大宗料", "盘重和"};
             for (long i = 1; i <= totals; ++i) {
@@ -190,15 +160,14 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
         page_title(false);
         date_row(true);
         dw::Grid& dwme2 = *mcw;
-        section_start();
+        start_heading(oword);
         const int header = scheme_header("原料名称", "单价", "(小宗料)", "(元/kg)");
-        run.progress("正在填写原料数据", m_rowcount);
+        run.progress(production_sheet::filling_materials, m_rowcount);
         data_rows(dwme2, true, true);
         // The total line: row 1 of dwme2_tick (no values when it has no row).
-        dw::Grid* tick = nullptr;
-        dwinstance.GetChild("dwme2_tick", tick);
+        dw::Grid* tick = &dwinstance.nested_report("dwme2_tick");
         stext.field("小宗料").field("");
-        if (tick != nullptr && tick->RowCount() >= 1) {
+        if (tick->RowCount() >= 1) {
             values(*tick, 1);
         } else {
             for (int k = 3; k <= colnum; ++k) stext.field("");
@@ -208,24 +177,22 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
         stext.clear();
         header_rule(header);
     }
-    dwinstance.GetChild("dwmisc", mcw);
-    m_rowcount = mcw != nullptr ? mcw->RowCount() : 0;
+    mcw = &dwinstance.nested_report("dwmisc");
+    m_rowcount = mcw->RowCount();
     if (m_rowcount > 0) {
         oword.EndKey(6);
         oword.TypeParagraph();
         oword.ParagraphFormat().Alignment = 1;
-        stext.clear();
         oword.TypeParagraph();
         oword.Font().Size = 12;
         const int header = scheme_header("项目名称", "单位", "", "");
-        run.progress("正在填写品名数据", m_rowcount);
+        run.progress(production_sheet::filling_items, m_rowcount);
         data_rows(*mcw, false, true);
         header_rule(header);
     }
 
     // --- Third page: the further items, without a scheme header ------------------------------
     if (page_break("dwmisc_tick")) {
-        stext.clear();
         page_title(false);
         date_row(true);
         oword.EndKey(6);
@@ -238,16 +205,14 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
 
     // --- Fourth page: the nutrients --------------------------------------------------------
     if (page_break("dwele")) {
-        stext.clear();
         page_title(false);
         date_row(false);
         oword.MoveDown(5, 100);
         oword.ParagraphFormat().Alignment = 1;
-        stext.clear();
         oword.TypeParagraph();
         oword.Font().Size = 12;
         const int header = scheme_header("项目名称", "单位", "", "");
-        run.progress("正在填写营养素数据", m_rowcount);
+        run.progress(production_sheet::filling_nutrients, m_rowcount);
         data_rows(*mcw, false, true);
         header_rule(header);
     }

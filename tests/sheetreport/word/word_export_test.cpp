@@ -277,6 +277,26 @@ TEST_F(WordExport, OneAndSevenSchemes) {
     }
 }
 
+// A second 报表 may fill the work tables again while this report is open: the document still
+// names the schemes the report shows, over their own figures.
+TEST_F(WordExport, TheSchemeNamesComeFromTheReportNotTheWorkTable) {
+    const ReportData d = two_schemes();
+    w_me_prj_thereport& w = open_report(d);
+    const Cells before = [&] {
+        const std::string path = file("之前.doc");
+        w.savedocfile1(w.dw_3, path);
+        return cells(*tables(word::load_docx(office::Package::open(path))).at(1));
+    }();
+    exec("UPDATE me_tmp_table SET prj_name = '  9 ' || char(13, 10) || '别的方案'");
+    const std::string path = file("之后.doc");
+    w.savedocfile1(w.dw_3, path);
+    const Cells after = cells(*tables(word::load_docx(office::Package::open(path))).at(1));
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    for (const std::string& name : after[1]) EXPECT_NE(name, "别的方案");
+}
+
 TEST_F(WordExport, AMissingValueLeavesItsCellEmpty) {
     ReportData d = two_schemes();
     d.bulk.push_back({"鱼粉", 9.5, {8.0}});  // in the first scheme only
