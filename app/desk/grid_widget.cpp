@@ -86,7 +86,7 @@ void GridWidget::act(F&& f) {
 // --- Layout ---------------------------------------------------------------------------------
 
 void GridWidget::catch_up() {
-    const uint64_t now = grid_.change_count();
+    const uint64_t data = grid_.data_count();
     if (!grid_.has_definition()) {
         painter_.reset();
         eval_.reset();
@@ -101,10 +101,10 @@ void GridWidget::catch_up() {
         painter_->set_grid_lines(dw::render::shows_grid_lines(grid_.definition()));
         painted_definition_ = grid_.definition_count();
         relayout();
-    } else if (now != caught_up_) {
-        eval_->data_changed();
+    } else if (data != data_caught_up_) {
+        eval_->data_changed();  // the totals follow the values, not the current cell
     }
-    caught_up_ = now;
+    data_caught_up_ = data;
 }
 
 void GridWidget::relayout() {

@@ -153,7 +153,7 @@ class GridWidget : public QAbstractScrollArea {
     std::unique_ptr<dw::render::ReportEvaluator> eval_;
     std::unique_ptr<dw::render::ObjectPainter> painter_;
     uint64_t painted_definition_ = 0;  // the grid's definition_count() they were made from
-    uint64_t caught_up_ = 0;           // the grid's change_count() at the last catch_up()
+    uint64_t data_caught_up_ = 0;      // the grid's data_count() at the last catch_up()
     uint64_t shown_ = 0;               // the grid's change_count() at the last refresh()
     bool shown_once_ = false;
 };

@@ -32,6 +32,17 @@ bool writable(const fs::path& file) {
     return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// A failed step of opening `path`: the database's text after `what`, the connection closed and,
+// when the file was made just now (`made_here`), the file removed; then the error.
+[[noreturn]] void fail(Transaction& sqlca, const std::string& what, const std::string& path,
+                       bool made_here) {
+    const std::string text = sqlca.SQLErrText;
+    sqlca.disconnect();
+    std::error_code ec;
+    if (made_here && path != ":memory:") fs::remove(path, ec);
+    throw rt::RuntimeError(what + path + "：" + text);
+}
+
 void create_schema(Transaction& sqlca, const std::string& path, bool demo_data) {
     {
         TransactionGuard work(sqlca);
@@ -39,11 +50,7 @@ void create_schema(Transaction& sqlca, const std::string& path, bool demo_data) 
             (!demo_data || sqlca.execute_script(demo_sql()) == 0) && work.commit() == 0)
             return;
     }
-    std::string text = sqlca.SQLErrText;
-    sqlca.disconnect();
-    std::error_code ec;
-    if (path != ":memory:") fs::remove(path, ec);  // the file was ours, just made
-    throw rt::RuntimeError("无法建立数据库 " + path + "：" + text);
+    fail(sqlca, "无法建立数据库 ", path, true);  // the file was ours, just made
 }
 
 }  // namespace
@@ -61,12 +68,7 @@ void open_database(Transaction& sqlca, const std::string& path, bool demo_data) 
         // Only where no file exists is a database made.
         if (sqlca.connect(path, Transaction::Missing::Create) != 0)
             throw rt::RuntimeError("无法建立数据库 " + path + "：" + sqlca.SQLErrText);
-        if (sqlca.use_wal() != 0) {
-            std::string text = sqlca.SQLErrText;
-            sqlca.disconnect();
-            fs::remove(file, ec);
-            throw rt::RuntimeError("无法建立数据库 " + path + "：" + text);
-        }
+        if (sqlca.use_wal() != 0) fail(sqlca, "无法建立数据库 ", path, true);
         create_schema(sqlca, path, demo_data);
         return;
     }
@@ -84,11 +86,7 @@ void open_database(Transaction& sqlca, const std::string& path, bool demo_data) 
         sqlca.disconnect();
         throw rt::RuntimeError("不是本系统的数据库文件：" + path);
     }
-    if (sqlca.use_wal() != 0) {
-        std::string text = sqlca.SQLErrText;
-        sqlca.disconnect();
-        throw rt::RuntimeError("无法打开数据库 " + path + "：" + text);
-    }
+    if (sqlca.use_wal() != 0) fail(sqlca, "无法打开数据库 ", path, false);
 }
 
 std::string default_database_path() {

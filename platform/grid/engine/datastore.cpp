@@ -257,15 +257,30 @@ uint64_t Grid::change_count() const {
     return n;
 }
 
+uint64_t Grid::data_count() const {
+    uint64_t n = data_changes_ + (data_ ? buf().version() : 0);
+    for (const Child& c : children_) {
+        if (c.grid) n += c.grid->data_count();
+    }
+    return n;
+}
+
 void Grid::retire_data() {
-    if (data_) changes_ += buf().version() + 1;
+    if (data_) {
+        changes_ += buf().version() + 1;
+        data_changes_ += buf().version() + 1;
+    }
 }
 
 void Grid::retire_children() {
     for (const Child& c : children_) {
-        if (c.grid) changes_ += c.grid->change_count();
+        if (c.grid) {
+            changes_ += c.grid->change_count();
+            data_changes_ += c.grid->data_count();
+        }
     }
     ++changes_;
+    ++data_changes_;
 }
 
 std::string Grid::SetObjectProperty(std::string_view object, std::string_view property,

@@ -91,6 +91,10 @@ class Grid {
     // the changes of its nested reports. Never goes back, so a screen that remembers the
     // number it last showed repaints only when it differs.
     uint64_t change_count() const;
+    // Grows with every change of the rows and values alone (also through a grid sharing them,
+    // and of its nested reports), not with the current cell, the edit text or the selection:
+    // what was worked out from the values (totals) is stale when it differs.
+    uint64_t data_count() const;
     // Grows with every change of the definition (Create, DataObject, Modify, a crosstab's
     // Retrieve); what was built from the definition's objects is stale when it differs.
     uint64_t definition_count() const { return definition_changes_; }
@@ -366,6 +370,7 @@ class Grid {
 
     // change_count(): explicit changes, and the current cell and edit text it last saw.
     mutable uint64_t changes_ = 0;
+    uint64_t data_changes_ = 0;  // the data_count() of rows no longer shown
     uint64_t definition_changes_ = 0;
     struct SeenCell {
         long row = 0;

@@ -47,6 +47,7 @@ void Grid::build_children() {
     if (children_built_ || !def_) return;
     children_built_ = true;
     ++changes_;
+    ++data_changes_;
     for (const Element& e : def_->objects) {
         if (!iequals(e.kind, "report")) continue;
         Child c;

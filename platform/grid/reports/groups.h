@@ -37,8 +37,6 @@ std::vector<GroupLevel> group_levels(const Definition& d);
 // The values of a parenthesised list property (`by=("a", "b")`): the quoted items, unescaped.
 std::vector<std::string> list_items(std::string_view list);
 
-// True for a band name of a group band of level `level`: "header.1", "trailer.1" (any case).
-
 // The row ranges of each group level, given per row the values of every level's `by` items
 // one after the other (keys[row - 1]: the items of level 1, then those of level 2, ...) and the
 // number of items of each level (key_counts[level - 1]). A level breaks where one of its own

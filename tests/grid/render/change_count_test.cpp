@@ -28,45 +28,50 @@ TEST_F(ChangeCount, EveryChangeOfWhatTheGridShowsMovesIt) {
         const char* what;
         std::function<void(DataStore&)> change;
         bool definition;  // the definition changed too
+        // Whether the values moved too (data_count(), which the totals follow); -1: either.
+        int data = -1;
     };
     const Case cases[] = {
-        {"a value", [](DataStore& g) { g.SetItem(2, "price", rt::Value(99.0)); }, false},
-        {"a new row", [](DataStore& g) { g.InsertRow(0); }, false},
-        {"a deleted row", [](DataStore& g) { g.DeleteRow(1); }, false},
-        {"rows discarded", [](DataStore& g) { g.RowsDiscard(1, 2, Buffer::Primary); }, false},
+        {"a value", [](DataStore& g) { g.SetItem(2, "price", rt::Value(99.0)); }, false, 1},
+        {"a new row", [](DataStore& g) { g.InsertRow(0); }, false, 1},
+        {"a deleted row", [](DataStore& g) { g.DeleteRow(1); }, false, 1},
+        {"rows discarded", [](DataStore& g) { g.RowsDiscard(1, 2, Buffer::Primary); }, false, 1},
         {"a filter",
          [](DataStore& g) {
              g.SetFilter("price > 2");
              g.Filter();
          },
-         false},
+         false, 1},
         {"a sort",
          [](DataStore& g) {
              g.SetSort("price D");
              g.Sort();
          },
-         false},
-        {"a selected row", [](DataStore& g) { g.SelectRow(3, true); }, false},
-        {"the current row", [](DataStore& g) { g.SetRow(4); }, false},
+         false, 1},
+        {"a selected row", [](DataStore& g) { g.SelectRow(3, true); }, false, 0},
+        {"the current row", [](DataStore& g) { g.SetRow(4); }, false, 0},
         {"a row status",
          [](DataStore& g) { g.set_item_status(1, 0, Buffer::Primary, RowStatus::NotModified); },
          false},
         {"a property", [](DataStore& g) { g.Modify("price.Format='0.0'"); }, true},
         {"an object",
          [](DataStore& g) { g.Modify("create text(band=header text=\"新\" name=n_t)"); }, true},
-        {"a page source", [](DataStore& g) { g.set_page_source(nullptr); }, false},
-        {"the whole definition", [](DataStore& g) { g.Create(stock_report(1)); }, true},
-        {"everything", [](DataStore& g) { g.Reset(); }, false},
+        {"a page source", [](DataStore& g) { g.set_page_source(nullptr); }, false, 0},
+        {"the whole definition", [](DataStore& g) { g.Create(stock_report(1)); }, true, 1},
+        {"everything", [](DataStore& g) { g.Reset(); }, false, 1},
     };
     for (const Case& c : cases) {
         DataStore g;
         ASSERT_EQ(g.Create(stock_report()), 1);
         fill(g, 5);
         g.SetRow(1);
-        const uint64_t before = g.change_count(), definition = g.definition_count();
+        const uint64_t before = g.change_count(), definition = g.definition_count(),
+                       data = g.data_count();
         c.change(g);
         EXPECT_GT(g.change_count(), before) << c.what;
         EXPECT_EQ(g.definition_count() != definition, c.definition) << c.what;
+        if (c.data >= 0) EXPECT_EQ(g.data_count() != data, c.data == 1) << c.what;
+        EXPECT_GE(g.data_count(), data) << c.what;
     }
     // The text being typed into the current cell.
     std::string editable = stock_report();
@@ -74,9 +79,10 @@ TEST_F(ChangeCount, EveryChangeOfWhatTheGridShowsMovesIt) {
     ASSERT_EQ(ds.Create(editable), 1);
     fill(ds, 2);
     ASSERT_EQ(ds.SetRow(1), 1);
-    const uint64_t before = ds.change_count();
+    const uint64_t before = ds.change_count(), data = ds.data_count();
     ASSERT_EQ(ds.set_text("新料"), 1);
     EXPECT_GT(ds.change_count(), before);
+    EXPECT_EQ(ds.data_count(), data) << "typing changes no value until it is accepted";
 }
 
 TEST_F(ChangeCount, ReadingTheGridAndAnUnchangedValueLeaveIt) {
