@@ -1,5 +1,7 @@
 // A 10,000-row report: pagination alone, and pagination with printing every page to a PDF.
-// Target: both together under two seconds in a release build.
+// Target: both together under two seconds in a release build. A grid presentation of 10,000
+// rows and 60 columns (as wide as the production formula sheet with its raw materials and
+// nutrients), laid out on its pages across and down: its pagination alone.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -80,6 +82,51 @@ void BM_Paginate(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
+
+// Key column `code`, then `columns` columns of 420 units: about 3,400 units fit across a page.
+dw::DataStore& wide_grid(int columns) {
+    static dw::DataStore* ds = [columns] {
+        std::string table = "table(column=(type=long key=yes name=code dbname=\"t.code\")";
+        std::string objects =
+            "text(band=header text=\"编号\" x=\"10\" y=\"6\" width=\"400\" height=\"64\")\r\n"
+            "column(band=detail id=1 x=\"10\" y=\"6\" width=\"400\" height=\"64\" "
+            "name=code)\r\n";
+        for (int i = 1; i <= columns; ++i) {
+            const std::string n = std::to_string(i), x = std::to_string(420 + (i - 1) * 420);
+            table += " column=(type=decimal(2) name=c" + n + " dbname=\"t.c" + n + "\")";
+            objects += "text(band=header text=\"列" + n + "\" x=\"" + x +
+                       "\" y=\"6\" width=\"410\" height=\"64\")\r\n";
+            objects += "column(band=detail id=" + std::to_string(i + 1) + " x=\"" + x +
+                       "\" y=\"6\" width=\"410\" height=\"64\" name=c" + n + ")\r\n";
+        }
+        auto* g = new dw::DataStore;
+        if (g->Create("release 5;\r\ndatawindow(units=0 processing=1 print.margin.left=110 "
+                      "print.margin.right=110 print.margin.top=97 print.margin.bottom=97)\r\n"
+                      "header(height=77) detail(height=77) footer(height=1)\r\n" +
+                      table + ")\r\n" + objects) != 1)
+            std::abort();
+        for (int r = 1; r <= kRows; ++r) {
+            long row = g->InsertRow(0);
+            g->SetItem(row, "code", rt::Value(static_cast<int64_t>(r)));
+        }
+        return g;
+    }();
+    return *ds;
+}
+
+void BM_PaginateWide(benchmark::State& state) {
+    dw::DataStore& ds = wide_grid(60);
+    int64_t pages = 0, across = 0;
+    for (auto _ : state) {
+        dw::render::PageLayout layout(ds);
+        pages = layout.page_count();
+        across = layout.across();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["across"] = static_cast<double>(across);
+}
+BENCHMARK(BM_PaginateWide)->Unit(benchmark::kMillisecond);
 
 void BM_PaginateAndPrintPdf(benchmark::State& state) {
     dw::DataStore& ds = report();

@@ -90,12 +90,16 @@ TEST_F(PrintOnDesktop, TheSheetsPrintCommandPrintsItsSchemesToThePdfChosenInTheD
     EXPECT_TRUE(shown[0].page_choice);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(printed_files(), QStringList{"打印.pdf"}) << "no file left half-written";
+    // The sheet is wider than the paper: it prints on pages across, each naming the schemes.
     const std::vector<std::string> text = pages();
-    ASSERT_EQ(text.size(), 1u);
+    ASSERT_GT(text.size(), 1u);
+    EXPECT_EQ(static_cast<int64_t>(text.size()), dw::render::PageLayout(sheet->dw_1).page_count());
     ASSERT_GT(sheet->dw_1.RowCount(), 2);
-    for (long r = 2; r <= sheet->dw_1.RowCount(); ++r) {
-        const std::string name = rt::String(sheet->dw_1.GetItemString(r, "prj_hname"));
-        EXPECT_NE(text[0].find(name), std::string::npos) << name << " in " << text[0];
+    for (const std::string& page : text) {
+        for (long r = 2; r <= sheet->dw_1.RowCount(); ++r) {
+            const std::string name = rt::String(sheet->dw_1.GetItemString(r, "prj_hname"));
+            EXPECT_NE(page.find(name), std::string::npos) << name << " in " << page;
+        }
     }
 }
 

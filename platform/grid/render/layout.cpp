@@ -63,6 +63,8 @@ PageLayout::PageLayout(Grid& grid) : grid_(grid), setup_(PageSetup::of(grid.defi
     std::vector<Item> flow;
     flow_grid(grid, 0, false, false, flow);
     place(flow);
+    cut_across(plan(grid));
+    spread_across(std::move(pages_));
 }
 
 PageLayout::~PageLayout() = default;
@@ -74,7 +76,7 @@ const LaidPage& PageLayout::page(int64_t n) const {
 
 int64_t PageLayout::page_of_row(int64_t row) const {
     if (row < 1 || row > static_cast<int64_t>(row_page_.size())) return 1;
-    return row_page_[static_cast<size_t>(row - 1)];
+    return (row_page_[static_cast<size_t>(row - 1)] - 1) * across() + 1;
 }
 
 PageLayout::Plan& PageLayout::plan(Grid& g) {
@@ -290,6 +292,100 @@ void PageLayout::place(const std::vector<Item>& flow) {
         page.strips.push_back(s);
     }
     finish_page();
+}
+
+namespace {
+
+// The stretch of the grid's width an object takes: [left, right).
+struct Extent {
+    double left = 0, right = 0;
+};
+
+// Shapes and lines dress the page; they are cut wherever the columns are.
+bool dresses_the_page(const Element& e) {
+    return iequals(e.kind, "line") || iequals(e.kind, "rectangle") ||
+           iequals(e.kind, "roundrectangle") || iequals(e.kind, "ellipse");
+}
+
+}  // namespace
+
+void PageLayout::cut_across(Plan& top) {
+    const double body = setup_.body_width();
+    // The columns: the stretches of the width that objects fill, overlapping ones merged.
+    std::vector<Extent> objects;
+    double key_right = -1;  // right edge of the last key column in the detail band
+    for (const auto& [band, list] : top.objects) {
+        if (band == "background" || band == "foreground") continue;
+        for (const Element* e : list) {
+            if (dresses_the_page(*e)) continue;
+            const double x = static_cast<double>(e->props.get_long("x"));
+            const double w =
+                static_cast<double>(std::max<long long>(0, e->props.get_long("width")));
+            objects.push_back({x, x + w});
+            if (band != "detail" || !iequals(e->kind, "column")) continue;
+            const long long id = e->props.get_long("id", 0);
+            const Column* c = id > 0 ? grid_.definition().column(static_cast<int>(id))
+                                     : grid_.definition().column(e->name());
+            if (c && c->key) key_right = std::max(key_right, x + w);
+        }
+    }
+    for (const auto& [band, list] : top.reports) {
+        for (const Element* e : list) {
+            const double x = static_cast<double>(e->props.get_long("x"));
+            objects.push_back({x, x + static_cast<double>(e->props.get_long("width"))});
+        }
+    }
+    std::sort(objects.begin(), objects.end(),
+              [](const Extent& a, const Extent& b) { return a.left < b.left; });
+    std::vector<Extent> columns;
+    for (const Extent& e : objects) {
+        if (!columns.empty() && e.left < columns.back().right)
+            columns.back().right = std::max(columns.back().right, e.right);
+        else
+            columns.push_back(e);
+    }
+    slices_.clear();
+    if (columns.empty() || columns.back().right <= body || body <= 0) {
+        slices_.push_back(Slice{0, body, 0});
+        return;
+    }
+    // The columns that name a row repeat on every page across.
+    double fixed = 0;
+    if (key_right > 0) {
+        for (const Extent& c : columns) {
+            if (c.left < key_right) fixed = c.right;
+        }
+        if (fixed > body / 2) fixed = 0;
+    }
+    const double room = body - fixed;
+    size_t i = 0;
+    while (i < columns.size() && columns[i].right <= fixed) ++i;
+    double from = fixed;
+    while (i < columns.size()) {
+        size_t j = i;
+        double to = from;
+        while (j < columns.size() && columns[j].right - from <= room) to = columns[j++].right;
+        if (j == i) to = from + room;  // a column wider than the page: cut at the page's edge
+        slices_.push_back(Slice{from, to, fixed});
+        from = to;
+        while (i < columns.size() && columns[i].right <= from) ++i;
+    }
+}
+
+void PageLayout::spread_across(std::vector<LaidPage> down) {
+    pages_.clear();
+    if (slices_.size() == 1) {
+        for (LaidPage& p : down) p.slice = slices_.front();
+        pages_ = std::move(down);
+        return;
+    }
+    pages_.reserve(down.size() * slices_.size());
+    for (LaidPage& p : down) {
+        for (size_t k = 0; k < slices_.size(); ++k) {
+            pages_.push_back(k + 1 < slices_.size() ? p : std::move(p));
+            pages_.back().slice = slices_[k];
+        }
+    }
 }
 
 RowRange LayoutPages::rows_of_page(int64_t page) const {

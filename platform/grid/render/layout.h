@@ -6,6 +6,13 @@
 // objects, growing downwards with their rows (their header repeated on each page they continue
 // on). A band that does not fit the rest of a page starts the next one; a band taller than a
 // whole page stands alone on its page and is cut at the bottom margin.
+//
+// A grid wider than the page prints on several pages across: its width is cut between its
+// columns (where no text, column, compute or nested report spans the cut; a column wider than
+// the page alone is cut at the page's edge), and the columns that name a row (from the left
+// edge to the last key column of the detail band, when they take at most half the page) repeat
+// at the left of every page across. Pages are numbered across, then down: the pages of one set
+// of rows side by side, then the next rows.
 
 #include <cstdint>
 #include <memory>
@@ -48,10 +55,21 @@ struct PageRows {
     RowRange rows{1, 0};
 };
 
-// One page: its strips in painting order and the rows of each grid on it. Plain value.
+// The part of the top grid's width a page shows: the grid's [from, to) stands at `fixed` from
+// the left margin, after the repeated columns [0, fixed) (none when 0), which stand where they
+// are. A grid that fits its page shows [0, body width) with nothing repeated. Plain value.
+struct Slice {
+    double from = 0, to = 0;
+    double fixed = 0;
+    bool operator==(const Slice&) const = default;
+};
+
+// One page: its strips in painting order, the rows of each grid on it and the part of the
+// grid's width it shows. Plain value.
 struct LaidPage {
     std::vector<Strip> strips;
     std::vector<PageRows> rows;  // the top grid first
+    Slice slice;
     RowRange rows_of(const Grid* g) const;
 };
 
@@ -70,8 +88,11 @@ class PageLayout {
     int64_t page_count() const { return static_cast<int64_t>(pages_.size()); }
     // Page n, from 1.
     const LaidPage& page(int64_t n) const;
-    // The page that shows a row of the top grid (1 for a row out of range).
+    // The first page (the leftmost across) that shows a row of the top grid (1 for a row out
+    // of range).
     int64_t page_of_row(int64_t row) const;
+    // How many pages across print the width of the grid (1 when it fits the page).
+    int64_t across() const { return static_cast<int64_t>(slices_.size()); }
 
     // What paints a grid of this layout: its evaluator and its display objects by band.
     ReportEvaluator& evaluator(const Grid& g) const;
@@ -88,11 +109,14 @@ class PageLayout {
     void flow_band(Plan& p, BandKind kind, int level, int64_t row, double x, int repeat,
                    bool new_page, std::vector<Item>& out);
     void place(const std::vector<Item>& flow);
+    void cut_across(Plan& top);
+    void spread_across(std::vector<LaidPage> down);
 
     Grid& grid_;
     PageSetup setup_;
+    std::vector<Slice> slices_;  // the pages across, left to right
     std::vector<LaidPage> pages_;
-    std::vector<int32_t> row_page_;  // index row - 1: page from 1
+    std::vector<int32_t> row_page_;  // index row - 1: page down from 1
     std::unordered_map<const Grid*, std::unique_ptr<Plan>> plans_;
 };
 

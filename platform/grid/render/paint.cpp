@@ -64,10 +64,10 @@ void PagePainter::paint(QPainter& p, int64_t page, double dpi_x, double dpi_y) {
         c && *c != QColor(255, 255, 255)) {
         p.fillRect(sc.rect(0, 0, setup.body_width(), setup.body_height()), *c);
     }
-    for (const Strip& s : lp.strips) paint_strip(p, s, sc);
+    for (const Strip& s : lp.strips) paint_strip(p, s, sc, lp.slice);
 }
 
-void PagePainter::paint_strip(QPainter& p, const Strip& s, const Scale& sc) {
+void PagePainter::paint_strip(QPainter& p, const Strip& s, const Scale& sc, const Slice& slice) {
     if (s.height <= 0 && s.kind != BandKind::Background && s.kind != BandKind::Foreground) return;
     ObjectPainter& painter = painter_of(*s.grid);
     const double body_width = layout_.setup().body_width();
@@ -75,19 +75,45 @@ void PagePainter::paint_strip(QPainter& p, const Strip& s, const Scale& sc) {
                        sc.rect(s.x, s.y, body_width - s.x, s.height));
     const bool frame = s.kind == BandKind::Background || s.kind == BandKind::Foreground;
     painter.set_grid_lines(grid_lines_ && !frame);
-    p.save();
-    p.setClipRect(sc.rect(0, s.y, body_width + 1, s.height));
-    // The band's own top left corner: the strip shows the band from its `top`.
-    const QPointF band = sc.point(s.x, s.y - s.top);
-    const double band_height = s.height * sc.device.sy;
-    for (const Element* e : layout_.objects(*s.grid, s.kind, s.level)) {
-        double y = static_cast<double>(
-            iequals(e->kind, "line") ? std::min(e->props.get_long("y1"), e->props.get_long("y2"))
-                                     : e->props.get_long("y"));
-        if (!frame && (y < s.top || y >= s.top + s.height)) continue;
-        painter.paint(p, *e, s.row, QPointF(band.x(), band.y()), band_height, sc.device);
+    // The parts of the grid's width on the page: the repeated columns where they stand, then
+    // the page's slice after them. A grid that fits its page is one part.
+    struct Part {
+        double from, to, at;
+    };
+    const bool across = layout_.across() > 1;
+    Part parts[2];
+    int count = 0;
+    if (slice.fixed > 0) parts[count++] = Part{0, slice.fixed, 0};
+    parts[count++] = Part{slice.from, slice.to, slice.fixed};
+    for (int k = 0; k < count; ++k) {
+        const Part& part = parts[k];
+        p.save();
+        p.setClipRect(sc.rect(part.at, s.y, part.to - part.from + (across ? 0 : 1), s.height));
+        // The band's own top left corner: the strip shows the band from its `top`.
+        const QPointF band = sc.point(s.x + part.at - part.from, s.y - s.top);
+        const double band_height = s.height * sc.device.sy;
+        for (const Element* e : layout_.objects(*s.grid, s.kind, s.level)) {
+            const bool line = iequals(e->kind, "line");
+            double y = static_cast<double>(
+                line ? std::min(e->props.get_long("y1"), e->props.get_long("y2"))
+                     : e->props.get_long("y"));
+            if (!frame && (y < s.top || y >= s.top + s.height)) continue;
+            if (across) {
+                // Only what reaches into the part.
+                const double left =
+                    s.x + static_cast<double>(
+                              line ? std::min(e->props.get_long("x1"), e->props.get_long("x2"))
+                                   : e->props.get_long("x"));
+                const double right =
+                    line ? s.x + static_cast<double>(
+                                     std::max(e->props.get_long("x1"), e->props.get_long("x2")))
+                         : left + static_cast<double>(e->props.get_long("width"));
+                if (right <= part.from || left >= part.to) continue;
+            }
+            painter.paint(p, *e, s.row, QPointF(band.x(), band.y()), band_height, sc.device);
+        }
+        p.restore();
     }
-    p.restore();
 }
 
 }  // namespace dw::render

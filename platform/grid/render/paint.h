@@ -2,7 +2,8 @@
 
 // Painting of laid-out pages with QPainter: the grid's background, band colours, and each
 // band's display objects through the grid's ObjectPainter (object_painter.h), which the
-// desktop grid shares, so that the screen, the preview and the printed page draw alike.
+// desktop grid shares, so that the screen, the preview and the printed page draw alike. A page
+// across draws the repeated columns and then its slice of the grid's width (layout.h).
 
 #include <QPainter>
 #include <cstdint>
@@ -36,7 +37,7 @@ class PagePainter {
   private:
     struct Scale;
     ObjectPainter& painter_of(const Grid& g);
-    void paint_strip(QPainter& p, const Strip& s, const Scale& sc);
+    void paint_strip(QPainter& p, const Strip& s, const Scale& sc, const Slice& slice);
 
     const PageLayout& layout_;
     bool grid_lines_ = false;
