@@ -14,16 +14,18 @@ class Preview;
 
 namespace desk {
 
-// Shows one page of a grid as it will print: the paper painted by the renderer's preview at the
-// grid's DataWindow.Print.Preview.Zoom, with rulers along the top and left when
-// .Preview.Rulers is "yes". Page Up and Page Down (and Home, End) change the page on screen;
-// while the widget lives its preview is the grid's page source, so the grid's page expressions
-// answer the page on screen. Scroll bars move a page larger than the widget.
+// Shows the pages of a grid as they will print, one below the other as a document viewer shows
+// them: each paper painted by the renderer's preview at the grid's DataWindow.Print.Preview.Zoom
+// on grey, with rulers along the top and left when .Preview.Rulers is "yes". The wheel and the
+// scroll bars move through every page; the page on screen is the one that takes most of the
+// view (it stays the page on screen while another takes no more of it), so it follows the
+// scrolling. Page Up and Page Down (and Home, End) bring the next (previous, first, last) page
+// to the top. While the widget lives its preview is the grid's page source, so the grid's page
+// expressions answer the page on screen.
 //
 // Continuous shows a report that the grid widget cannot draw row by row (a composite of nested
 // reports) while it is not in print preview: its pages one below the other on one white sheet,
-// a thin line where a page ends, without rulers; the scroll bars move through all of them and
-// the page on screen is the one at the top of the widget.
+// a thin line where a page ends, without rulers; the keys scroll as through any long text.
 // Thread contract: UI thread only; the grid outlives the widget.
 class PreviewWidget : public QAbstractScrollArea {
     Q_OBJECT
@@ -44,7 +46,9 @@ class PreviewWidget : public QAbstractScrollArea {
 
     // Thickness of the rulers in pixels (0 while they are off).
     int ruler_px() const;
-    // Where the paper stands in the viewport.
+    // Where the paper of page n (from 1) stands in the viewport, and that of the page on
+    // screen.
+    QRect page_rect(int64_t page) const;
     QRect paper_rect() const;
 
   protected:
@@ -56,15 +60,22 @@ class PreviewWidget : public QAbstractScrollArea {
   private:
     double dpi() const;
     void update_scrollbars();
-    void paint_rulers(QPainter& p, QRect paper) const;
+    void paint_rulers(QPainter& p) const;
 
-    // Continuous: the height of one page in pixels, and the page at the top of the widget.
+    // The height of one paper in pixels, and from the top of one page to the next (the paper
+    // and the grey below it).
     int page_px() const;
+    int stride_px() const;
+    int gap_px() const;
+    // The pages in view, first and last (first > last for none).
+    std::pair<int64_t, int64_t> pages_in_view() const;
+    // Makes the page that takes most of the view the page on screen.
     void follow_scroll();
 
     dw::Grid& grid_;
     std::unique_ptr<dw::render::Preview> preview_;
     Mode mode_;
+    int stride_ = 0;  // stride_px() when the scroll bars were last set
 };
 
 }  // namespace desk

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include "app/desk/grid_widget.h"
@@ -118,6 +119,36 @@ TEST_F(SheetReportOnDesktop, ARightClickOutsideTheReportClosesTheSheet) {
     QCoreApplication::processEvents();
     EXPECT_EQ(app::w_me_prj_thereport::instance(), nullptr);
     EXPECT_NE(app::w_me_manage::instance(), nullptr);
+}
+
+TEST_F(SheetReportOnDesktop, TheWheelAndTheScrollBarGoThroughAllItsPages) {
+    app::w_me_prj_thereport* w = open_report();
+    ASSERT_NE(w, nullptr);
+    desk::GridWidget* grid = grid_of(*w);
+    ASSERT_NE(grid, nullptr);
+    desk::PreviewWidget* pages = grid->preview();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->page_count(), 4);
+    auto pagestr = [&] { return rt::String(w->dw_3.GetItemString(1, "pagestr")); };
+    // The wheel, notch by notch, until page 3 is the page on screen.
+    QWidget* v = pages->viewport();
+    const QPointF at(v->width() / 2.0, v->height() / 2.0);
+    auto notch = [&] {
+        QWheelEvent e(at, v->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(v, &e);
+    };
+    for (int i = 0; i < 500 && pages->current_page() < 3; ++i) notch();
+    ASSERT_EQ(pages->current_page(), 3);
+    EXPECT_EQ(pagestr(), "第 3 页 共 4 页");
+    EXPECT_TRUE(v->rect().intersects(pages->paper_rect()));
+    EXPECT_FALSE(desk_test::save(desk_test::render(*fw), "w_me_prj_thereport_page3").isEmpty());
+    QScrollBar* bar = pages->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(pages->current_page(), 4);
+    EXPECT_EQ(pagestr(), "第 4 页 共 4 页");
+    bar->setValue(0);
+    EXPECT_EQ(pages->current_page(), 1);
 }
 
 // A window holding the production sheet's composite over a few work-table lines.
