@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/office/table_fit.h"
 #include "platform/runtime/error.h"
 
 namespace office::word {
@@ -147,6 +148,7 @@ struct Reader {
         for (pugi::xml_node tr : tbl.children()) {
             if (local(tr) != "tr") continue;
             Row row;
+            row.heading = on_off(child(child(tr, "trPr"), "tblHeader"));
             for (pugi::xml_node tc : tr.children()) {
                 if (local(tc) != "tc") continue;
                 Cell cell;
@@ -337,6 +339,13 @@ void write_table(pugi::xml_node parent, const Table& t, std::set<std::string>& f
     tw.append_attribute("w:w") = static_cast<long long>(grid.back());
     tw.append_attribute("w:type") = "dxa";
     tpr.append_child("w:tblLayout").append_attribute("w:type") = "fixed";
+    // The cell margins the widths were measured with, whatever the reader's defaults.
+    pugi::xml_node mar = tpr.append_child("w:tblCellMar");
+    for (const char* side : {"w:left", "w:right"}) {
+        pugi::xml_node m = mar.append_child(side);
+        m.append_attribute("w:w") = cell_margin;
+        m.append_attribute("w:type") = "dxa";
+    }
     pugi::xml_node look = tpr.append_child("w:tblLook");
     look.append_attribute("w:val") = "0000";
     pugi::xml_node tg = tbl.append_child("w:tblGrid");
@@ -345,6 +354,7 @@ void write_table(pugi::xml_node parent, const Table& t, std::set<std::string>& f
             static_cast<long long>(grid[i] - grid[i - 1]);
     for (const Row& r : t.rows) {
         pugi::xml_node tr = tbl.append_child("w:tr");
+        if (r.heading) tr.append_child("w:trPr").append_child("w:tblHeader");
         long x = 0;
         for (const Cell& c : r.cells) {
             const auto from = std::lower_bound(grid.begin(), grid.end(), x);

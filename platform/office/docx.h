@@ -9,15 +9,17 @@
 // the document model of word_model.h.
 //
 // What is read: body paragraphs (alignment, page break before, the mark's and the runs' fonts,
-// bold, size, colour; tabs; a page break inside a paragraph starts a new one), tables (rows,
-// cells with width, edges and shading, cell paragraphs), and the body's section properties,
-// kept as written. Everything else of the file (headers, images, fields) is not part of the
-// model and is not written back.
+// bold, size, colour; tabs; a page break inside a paragraph starts a new one), tables (rows and
+// whether they are heading rows, cells with width, edges and shading, cell paragraphs), and the
+// body's section properties, kept as written. Everything else of the file (headers, images,
+// fields) is not part of the model and is not written back.
 //
-// What is written: a package with the main document, styles (document defaults: 宋体 10.5 pt,
-// Chinese language) and a font table naming every font the runs use, Chinese fonts with their
-// East Asian character set and the free faces that stand in for them on this system. Text is
-// written with characters XML cannot hold dropped.
+// What is written: a package with the main document (tables in a fixed layout: the grid of
+// their cells' widths, left and right cell margins of table_fit.h's cell_margin, heading rows
+// marked to repeat), styles (document defaults: 宋体 10.5 pt, Chinese language) and a font
+// table naming every font the runs use, Chinese fonts with their East Asian character set and
+// the free faces that stand in for them on this system. Text is written with characters XML
+// cannot hold dropped.
 //
 // Errors: a package without a main document part, or one whose document part is not
 // well-formed WordprocessingML, throws rt::RuntimeError naming the package and the cause.

@@ -255,6 +255,30 @@ class Selection {
     RunFormat typing_;
 };
 
+// Table.Rows: every row of a table.
+class RowsRef {
+  public:
+    RowsRef(Document& doc, std::uint64_t table_id);
+    // True: the rows are heading rows, repeated at the top of every page the table runs onto
+    // (the exports set it on a table of heading rows alone, before rows join it); false: they
+    // are not. Reads the first row's. The table gone from the document: RuntimeError.
+    Property<bool> HeadingFormat;
+};
+
+// A table of a document, as Range.ConvertToTable answers it; it finds its table again by the
+// table's first cell.
+class TableRef {
+  public:
+    TableRef(Document& doc, std::uint64_t table_id) : doc_(&doc), id_(table_id) {}
+    RowsRef Rows() const;
+    // The id of the first paragraph of the table's first cell.
+    std::uint64_t id() const { return id_; }
+
+  private:
+    Document* doc_;
+    std::uint64_t id_;
+};
+
 // A live span of body paragraphs (Paragraphs.Last.Range): text inserted inside it, the paste
 // into its last paragraph included, grows it.
 struct RangeSpan {
@@ -278,14 +302,20 @@ class Range {
     // rows: `rows` neither adds empty rows nor drops text. An empty last paragraph that ends
     // the document is not converted and stays after the table, so the body always ends with a
     // paragraph. Cells keep the text's run formats and the paragraph's alignment; the table
-    // gets single borders and columns of equal width across the page. When the block before
-    // the range is a table (no paragraph between them) the new rows join that table. A
-    // selection inside the range goes to the start of the paragraph after the table.
-    void ConvertToTable(int separator = wd::SeparateByTabs, int rows = 0, int columns = 0);
-    void ConvertToTable(int separator, int rows, int columns, int initial_column_width, int format,
-                        int apply_borders, int apply_shading, int apply_font, int apply_color,
-                        int apply_heading_rows, int apply_last_row, int apply_first_column,
-                        int apply_last_column);
+    // gets single borders. When the block before the range is a table (no paragraph between
+    // them) the new rows join that table. A selection inside the range goes to the start of
+    // the paragraph after the table. Answers the table made or joined.
+    //
+    // Column widths (table_fit.h): the table fills the width between the page margins, each
+    // column at least as wide as its longest unbroken content needs and, when there is room, as
+    // wide as its longest line, the rest shared out; when there is not, the widest columns give
+    // way first. The widths are worked out again over the whole table when rows join it. An
+    // initial column width above 0 (in points) gives every cell that width instead.
+    TableRef ConvertToTable(int separator = wd::SeparateByTabs, int rows = 0, int columns = 0);
+    TableRef ConvertToTable(int separator, int rows, int columns, int initial_column_width,
+                            int format, int apply_borders, int apply_shading, int apply_font,
+                            int apply_color, int apply_heading_rows, int apply_last_row,
+                            int apply_first_column, int apply_last_column);
 
   private:
     Document* doc_;
@@ -339,6 +369,8 @@ class Document {
     void paragraph_split(std::uint64_t head, std::uint64_t tail);
     // The body index of a body paragraph; npos when it is gone.
     std::size_t block_of(std::uint64_t id) const;
+    // The table whose first cell starts with paragraph `id`; nullptr when there is none.
+    Table* table_of(std::uint64_t id);
 
   private:
     DocumentModel model_;

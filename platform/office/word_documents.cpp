@@ -51,6 +51,17 @@ std::size_t Document::block_of(std::uint64_t id) const {
     return std::string::npos;
 }
 
+Table* Document::table_of(std::uint64_t id) {
+    for (Block& b : model_.body) {
+        auto* t = std::get_if<Table>(&b);
+        if (t != nullptr && !t->rows.empty() && !t->rows.front().cells.empty() &&
+            !t->rows.front().cells.front().paragraphs.empty() &&
+            t->rows.front().cells.front().paragraphs.front().id == id)
+            return t;
+    }
+    return nullptr;
+}
+
 Document& DocumentsCollection::Add() {
     docs_.push_back(std::make_unique<Document>());
     app_->active_ = docs_.back().get();

@@ -86,6 +86,9 @@ struct Cell {
 
 struct Row {
     std::vector<Cell> cells;  // never empty
+    // A heading row: repeated at the top of every page the table runs onto. Only a run of rows
+    // from the table's first is one.
+    bool heading = false;
 };
 
 struct Table {

@@ -1,3 +1,4 @@
+#include "platform/office/table_fit.h"
 #include "platform/office/word_internal.h"
 
 namespace office::word {
@@ -15,7 +16,7 @@ std::string Range::Text() const {
     return t;
 }
 
-void Range::ConvertToTable(int separator, int rows, int columns) {
+TableRef Range::ConvertToTable(int separator, int rows, int columns) {
     if (separator != wd::SeparateByTabs) fail("ConvertToTable: 只支持以制表符分隔 (1)");
     if (rows < 0 || columns < 0 || columns > 63) fail("ConvertToTable: 行数或列数无效");
     DocumentModel& m = doc_->model();
@@ -64,7 +65,6 @@ void Range::ConvertToTable(int separator, int rows, int columns) {
     std::size_t ncols = static_cast<std::size_t>(columns);
     if (ncols == 0)
         for (const auto& l : lines) ncols = std::max(ncols, l.size());
-    const int width = std::max(1, m.text_width / static_cast<int>(ncols));
 
     std::vector<Row> new_rows;
     for (auto& l : lines) {
@@ -72,7 +72,6 @@ void Range::ConvertToTable(int separator, int rows, int columns) {
             Row row;
             for (std::size_t c = 0; c < ncols; ++c) {
                 Cell cell;
-                cell.width = width;
                 if (at + c < l.size()) {
                     cell.paragraphs.push_back(std::move(l[at + c]));
                 } else {
@@ -108,6 +107,9 @@ void Range::ConvertToTable(int separator, int rows, int columns) {
         body.insert(body.begin() + static_cast<std::ptrdiff_t>(first), Block(std::move(t)));
         table_block = first;
     }
+    Table& made = std::get<Table>(body[table_block]);
+    fit_to_content(made, m.text_width);
+    const std::uint64_t made_id = made.rows.front().cells.front().paragraphs.front().id;
     if (whole_doc_end && !keep_closing)
         body.emplace_back(
             m.new_paragraph(closing_like.alignment, closing_like.format_at(closing_like.length())));
@@ -130,31 +132,47 @@ void Range::ConvertToTable(int separator, int rows, int columns) {
             sel.active_ = np;
         }
     }
+    return TableRef(*doc_, made_id);
 }
 
-void Range::ConvertToTable(int separator, int rows, int columns, int initial_column_width,
-                           int format, int apply_borders, int apply_shading, int apply_font,
-                           int apply_color, int apply_heading_rows, int apply_last_row,
-                           int apply_first_column, int apply_last_column) {
+TableRef Range::ConvertToTable(int separator, int rows, int columns, int initial_column_width,
+                               int format, int apply_borders, int apply_shading, int apply_font,
+                               int apply_color, int apply_heading_rows, int apply_last_row,
+                               int apply_first_column, int apply_last_column) {
     if (initial_column_width < 0) fail("ConvertToTable: 列宽无效");
     // Table format, shading, font, colour and the special rows and columns are accepted and not
     // modelled: the table keeps the look the short form gives it.
     (void)format, (void)apply_shading, (void)apply_font, (void)apply_color,
         (void)apply_heading_rows, (void)apply_last_row, (void)apply_first_column,
         (void)apply_last_column;
-    const std::size_t first = doc_->block_of(span_->first_id);
-    ConvertToTable(separator, rows, columns);
-    if (first == std::string::npos || (apply_borders != 0 && initial_column_width == 0)) return;
-    // The table made (or joined) sits at or just before where the range began.
-    auto& body = doc_->model().body;
-    const std::size_t b =
-        first < body.size() && std::holds_alternative<Table>(body[first]) ? first : first - 1;
-    for (Row& r : std::get<Table>(body[b]).rows) {
+    TableRef made = ConvertToTable(separator, rows, columns);
+    if (apply_borders != 0 && initial_column_width == 0) return made;
+    Table* t = doc_->table_of(made.id());
+    for (Row& r : t->rows) {
         for (Cell& c : r.cells) {
             if (apply_borders == 0) c.borders = CellBorders{0, 0, 0, 0};
             if (initial_column_width > 0) c.width = initial_column_width * 20;
         }
     }
+    return made;
+}
+
+RowsRef::RowsRef(Document& doc, std::uint64_t table_id)
+    : HeadingFormat(
+          [&doc, table_id](const bool& v) {
+              Table* t = doc.table_of(table_id);
+              if (t == nullptr) fail("Rows.HeadingFormat: 表格已不在文档中");
+              for (Row& r : t->rows) r.heading = v;
+          },
+          [&doc, table_id] {
+              Table* t = doc.table_of(table_id);
+              if (t == nullptr) fail("Rows.HeadingFormat: 表格已不在文档中");
+              return t->rows.front().heading;
+          }) {}
+
+RowsRef TableRef::Rows() const {
+    if (doc_->table_of(id_) == nullptr) fail("Table.Rows: 表格已不在文档中");
+    return RowsRef(*doc_, id_);
 }
 
 Range ParagraphRef::Range() const {

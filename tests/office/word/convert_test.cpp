@@ -9,13 +9,7 @@
 namespace office::word {
 namespace {
 
-// The tab-text table of the exports: range of the last paragraph, clipboard, paste, convert.
-void tab_table(Document& doc, const std::string& text, int rows, int cols) {
-    Range range = doc.Paragraphs().Last().Range();
-    clipboard().set_text(text);
-    doc.Selection().Paste();
-    range.ConvertToTable(1, rows, cols);
-}
+using testing::tab_table;
 
 struct ConvertCase {
     const char* name;

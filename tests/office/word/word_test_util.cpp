@@ -27,6 +27,13 @@ DocumentModel model_with_tables(const std::vector<std::vector<int>>& tables,
     return m;
 }
 
+TableRef tab_table(Document& doc, const std::string& text, int rows, int cols) {
+    Range range = doc.Paragraphs().Last().Range();
+    clipboard().set_text(text);
+    doc.Selection().Paste();
+    return range.ConvertToTable(1, rows, cols);
+}
+
 std::string cell_text(const Document& doc, std::size_t table, int row, int cell) {
     const std::size_t b = doc.model().table_block(table);
     const Table& t = std::get<Table>(doc.model().body.at(b));

@@ -16,6 +16,10 @@ using test_support::TempDir;
 DocumentModel model_with_tables(const std::vector<std::vector<int>>& tables,
                                 const std::string& title = "标题行");
 
+// The tab-text table of the exports: the range of the last paragraph, `text` on the office
+// clipboard, pasted at the selection and converted with `rows` and `cols`.
+TableRef tab_table(Document& doc, const std::string& text, int rows, int cols);
+
 // The text of cell (row, cell) of the n-th table (1-based).
 std::string cell_text(const Document& doc, std::size_t table, int row, int cell);
 // The cells per row of the n-th table.
