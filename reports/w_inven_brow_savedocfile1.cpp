@@ -32,7 +32,8 @@ void w_inven_brow::savedocfile1(dw::DataWindow& dwinstance, const std::string& f
         const long rownum = m_rowcount;
         stext.field("编号").field("原料名称").field("单位").field("库存价格").field("库存").field(
             "原料价值");
-        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
+        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum).Rows().HeadingFormat =
+            true;
 
         // The stock table: every row and the total line as one block.
         stext.clear();

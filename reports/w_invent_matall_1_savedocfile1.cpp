@@ -35,7 +35,8 @@ void w_invent_matall_1::savedocfile1(dw::DataWindow& dwinstance, const std::stri
         const int colnum = 6;
         const long rownum = m_rowcount;
         stext.field("编号").field("原料名称").field("单位").field("价格").field("用量").field("日期");
-        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
+        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum).Rows().HeadingFormat =
+            true;
 
         // The usage table: every record and the total line as one block.
         stext.clear();

@@ -36,7 +36,8 @@ void w_invent_matall_2::savedocfile1(dw::DataWindow& dwinstance, const std::stri
         const long rownum = m_rowcount;
         stext.field("方案名称").field("单位").field("盘重").field("盘价");
         stext.field("盘数").field("生产数量(吨)").field("总盘价").field("日期");
-        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
+        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum).Rows().HeadingFormat =
+            true;
 
         // The production records as one block, every line ended by a line feed.
         stext.clear();

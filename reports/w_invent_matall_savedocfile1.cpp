@@ -39,7 +39,7 @@ void paste_section(office::word::Document& document, office::word::Selection& ow
     oword.TypeParagraph();
     TabText stext;
     for (const char* c : columns) stext.field(c);
-    paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
+    paste_block(document, stext.text()).ConvertToTable(1, 1, colnum).Rows().HeadingFormat = true;
 
     start_rows(oword);
     run.progress(progress_title, section.rows());

@@ -45,7 +45,7 @@ void w_inventmat_graph_broz::savedocfile1(dw::DataWindow& dwinstance, const std:
             .field("价格")
             .field("购入日期");
         paste_block(document, stext.text())
-            .ConvertToTable(1, 1, colnum, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0);
+            .ConvertToTable(1, 1, colnum, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0).Rows().HeadingFormat = true;
         start_rows(oword);
 
         // The purchases: every row as one block.

@@ -81,7 +81,8 @@ void w_me_prj_thereport::savedocfile1(dw::DataWindow& dwinstance, const std::str
         for (int k = 1; k <= selnum; ++k) stext.field(schemes.number_part(k));
         stext.field(third).field(fourth);
         for (int k = 1; k <= selnum; ++k) stext.field(schemes.name_part(k));
-        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum);
+        paste_block(document, stext.text()).ConvertToTable(1, 1, colnum).Rows().HeadingFormat =
+            true;
         stext.clear();
         oword.Font().Size = 10;
         return ++tables;

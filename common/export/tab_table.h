@@ -85,7 +85,8 @@ TabText period_row(std::string_view start_label, const rt::Value& start, const r
 //     align_info_labels(oword);
 //     ...
 //     start_heading(oword);
-//     paste_block(document, headings.text()).ConvertToTable(1, 1, colnum);
+//     paste_block(document, headings.text()).ConvertToTable(1, 1, colnum).Rows().HeadingFormat =
+//         true;  // repeated on every page the rows below run onto
 //     start_rows(oword);
 //
 // The information table's format: left-aligned, Font.Name "宋体", Bold 0, Size 10.
