@@ -117,8 +117,9 @@ void w_me_reals_sel_p::import_into(w_me_manage& sheet, long n) {
                               1, n)
                   : 0;
         if (f < 1) continue;
-        const double v = rt::number_or_zero(dw_2.GetItemNumber(f, "material_table_material_rper"));
-        grid.SetObjectData(row, i, rt::Value(v));
+        // An empty proportion goes in empty.
+        const rt::Value v = dw_2.GetItemNumber(f, "material_table_material_rper");
+        grid.SetObjectData(row, i, v);
         calc.SetItem(r, "material_table_material_hper", v);
     }
     sheet.write_figures(row);
