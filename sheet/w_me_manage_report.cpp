@@ -54,7 +54,9 @@ std::string w_me_manage::report_refusal(const std::vector<long>& rows) const {
             return "选择的方案号为 " + rt::String(number) +
                    " 的方案没有方案名称，报表中不能区分 ！";
         }
-        const std::string label = scheme_label(rt::long_or_zero(number), name);
+        // Labels are told apart as they are written, blanks and all.
+        const std::string label = scheme_label(
+            rt::long_or_zero(number), rt::text_or_empty(dw_1.GetItemString(r, "prj_hname")));
         for (const std::string& l : labels) {
             if (l == label) {
                 return "选择的方案中有两个方案号为 " + rt::String(number) + "、名称为“" + name +
