@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
@@ -304,14 +305,39 @@ void ObjectPainter::paint(QPainter& p, const Element& e, int64_t row, QPointF ba
             break;
     }
     const QFont f = font(e, row, sc.point_scale);
-    // A text object tall enough for two lines wraps its words.
-    if (iequals(e.kind, "text") && r.height() >= 2 * QFontMetricsF(f, p.device()).height())
-        flags |= Qt::TextWordWrap;
+    const bool wrapping = wraps(e, row, sc, p.device());
     p.setFont(f);
     p.setPen(*text_colour);
     // Two pixels at 96 dpi between the text and the object's edges.
     const double pad = sc.across(2.0 / 96.0 / units_.x_inch);
+    if (wrapping && iequals(e.kind, "column")) {
+        // A column of several lines: its words wrap from its top (a run without a break
+        // anywhere), and what does not fit is cut at its edges.
+        QTextOption option(static_cast<Qt::Alignment>((flags & Qt::AlignHorizontal_Mask) |
+                                                      Qt::AlignTop));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const double top = sc.down(1.0 / 96.0 / units_.y_inch);
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.drawText(r.adjusted(pad, top, -pad, 0), qt, option);
+        p.restore();
+        return;
+    }
+    if (wrapping) flags |= Qt::TextWordWrap;
     p.drawText(r.adjusted(pad, 0, -pad, 0), flags, qt);
+}
+
+bool ObjectPainter::wraps(const Element& e, int64_t row, const DeviceScale& sc,
+                          const QPaintDevice* device) {
+    const bool column = iequals(e.kind, "column");
+    if (!column && !iequals(e.kind, "text")) return false;
+    if (column && e.props.has("checkbox.on")) return false;
+    if (column && (iequals(e.props.get("edit.autovscroll"), "yes") ||
+                   iequals(e.props.get("edit.vscrollbar"), "yes"))) {
+        return true;
+    }
+    const double height = sc.down(number(e, "height", row, 0));
+    return height >= 2 * QFontMetricsF(font(e, row, sc.point_scale), device).height();
 }
 
 }  // namespace dw::render

@@ -1,7 +1,8 @@
 #pragma once
 
 // The drawing of one display object of a grid, the same on the screen, in the print preview and
-// on the printed page: texts, columns with their display formats and code tables, computes,
+// on the printed page: texts, columns with their display formats and code tables (a column of
+// several lines wrapping its words within its rectangle), computes,
 // check boxes, lines, rectangles, round rectangles and ellipses; borders 0 to 6 (1 shadow box,
 // 2 box, 3 resize frame, 4 underline, 5 lowered, 6 raised), background modes (1 transparent,
 // any other opaque in background.color) and colours, `visible`, fonts and the grid lines of a
@@ -22,6 +23,7 @@
 #include "platform/grid/render/report_eval.h"
 
 class QPainter;
+class QPaintDevice;
 
 namespace dw::render {
 
@@ -80,6 +82,12 @@ class ObjectPainter {
                const DeviceScale& sc);
     // Fills a band's colour number over a device rectangle (transparent: nothing).
     void paint_band(QPainter& p, long colour_number, const QRectF& r) const;
+    // The object wraps its text within its rectangle: a text or a column at least two lines of
+    // its font high, or a column whose edit is marked to scroll down (edit.autovscroll or
+    // edit.vscrollbar "yes"). A wrapping column shows its lines from its top and cuts what does
+    // not fit; screens edit it in a multi-line editor.
+    bool wraps(const Element& object, int64_t row, const DeviceScale& sc,
+               const QPaintDevice* device);
     // The font of an object at the row from its font.* properties (face, height in points when
     // negative or in the definition's units when positive, weight, italic, underline,
     // strikethrough), `point_scale` device points to the point.
