@@ -1,12 +1,17 @@
 #include "app/desk/grid_widget.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 
+#include "app/desk/input.h"
 #include "app/desk/preview_widget.h"
 #include "app/desk/renderer.h"
 #include "platform/grid/render/appearance.h"
@@ -43,6 +48,21 @@ GridWidget::GridWidget(dw::DataWindow& grid, Renderer& renderer, QWidget* parent
         if (updating_) return;
         const std::string t = text.toStdString();
         grid_.type(t);
+    });
+    text_editor_ = new QPlainTextEdit(viewport());
+    text_editor_->setFrameShape(QFrame::NoFrame);
+    text_editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    text_editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_editor_->document()->setDocumentMargin(1);  // the text where the painter puts it
+    text_editor_->hide();
+    text_editor_->installEventFilter(this);
+    connect(text_editor_, &QPlainTextEdit::textChanged, this, [this] {
+        if (updating_) return;
+        // A line break of the grid's text is CR LF.
+        QString text = text_editor_->toPlainText();
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        grid_.type(text.toStdString());
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!updating_) write_scroll_properties();
@@ -327,8 +347,9 @@ void GridWidget::sync_preview() {
         preview_ = nullptr;
     }
     if (wanted && preview_ == nullptr) {
-        const bool had_focus = hasFocus() || editor_->hasFocus();
+        const bool had_focus = hasFocus() || editor_->hasFocus() || text_editor_->hasFocus();
         editor_->hide();
+        text_editor_->hide();
         preview_ = new PreviewWidget(grid_, this, mode);
         apply_scroll_settings();
         preview_->setGeometry(rect());
@@ -494,6 +515,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
 void GridWidget::place_editor() {
     if (preview_ != nullptr) {
         editor_->hide();
+        text_editor_->hide();
         return;
     }
     updating_ = true;
@@ -506,29 +528,54 @@ void GridWidget::place_editor() {
     // The editor stands in the current cell only while the grid holds its window's focus;
     // otherwise the cell shows its value like any other.
     const QWidget* focus = window()->focusWidget();
-    const bool focused = focus == this || focus == editor_;
+    const bool focused = focus == this || focus == editor_ || focus == text_editor_;
     const bool editable = focused && row > 0 && obj != nullptr && !obj->checkbox &&
                           grid_.column_editable(col) && grid_.Enabled();
     QRect r = editable ? cell_rect(row, obj->name) : QRect();
     if (r.isEmpty()) {
         editor_->hide();
+        text_editor_->hide();
     } else {
-        editor_->setGeometry(r.adjusted(1, 1, -1, -1));
-        editor_->setFont(painter_->font(*obj->element, row, 1.0));
-        const QString text = QString::fromStdString(grid_.GetText());
-        if (editor_->text() != text || row != editor_row_ || col != editor_col_) {
-            editor_->setText(text);
-            if (row != editor_row_ || col != editor_col_) editor_->selectAll();
-        }
-        const long long align = eval_->number_property(*obj->element, "alignment", row, 0);
-        editor_->setAlignment(align == 1   ? Qt::AlignRight
-                              : align == 2 ? Qt::AlignHCenter
-                                           : Qt::AlignLeft);
-        editor_->show();
+        show_editor(r, *obj->element, row, col);
     }
     editor_row_ = row;
     editor_col_ = col;
     updating_ = false;
+}
+
+void GridWidget::show_editor(const QRect& r, const dw::Element& object, long row, int col) {
+    const bool moved = row != editor_row_ || col != editor_col_;
+    const bool wrapping = painter_->wraps(object, row, device_scale(), viewport());
+    QWidget* shown = wrapping ? static_cast<QWidget*>(text_editor_) : editor_;
+    QWidget* other = wrapping ? static_cast<QWidget*>(editor_) : text_editor_;
+    const bool focus_moves = other->hasFocus();
+    shown->setGeometry(r.adjusted(1, 1, -1, -1));
+    shown->setFont(painter_->font(object, row, 1.0));
+    const long long align = eval_->number_property(object, "alignment", row, 0);
+    const Qt::Alignment across = align == 1   ? Qt::AlignRight
+                                 : align == 2 ? Qt::AlignHCenter
+                                              : Qt::AlignLeft;
+    if (wrapping) {
+        // The lines wrap as the painter wraps them; the editor's own scroll bar shows the rest.
+        QTextOption option(across);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text_editor_->document()->setDefaultTextOption(option);
+        const QString text = multiline_text(grid_.GetText());
+        if (text_editor_->toPlainText() != text || moved) {
+            text_editor_->setPlainText(text);
+            text_editor_->moveCursor(QTextCursor::End);
+        }
+    } else {
+        const QString text = QString::fromStdString(grid_.GetText());
+        if (editor_->text() != text || moved) {
+            editor_->setText(text);
+            if (moved) editor_->selectAll();
+        }
+        editor_->setAlignment(across);
+    }
+    shown->show();
+    if (focus_moves) shown->setFocus(Qt::OtherFocusReason);
+    other->hide();
 }
 
 bool GridWidget::handle_key(QKeyEvent* event) {
@@ -571,6 +618,34 @@ bool GridWidget::handle_key(QKeyEvent* event) {
 }
 
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_editor_) {
+        // The text takes every key but Tab and Shift+Tab, Enter included.
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && handle_key(k))
+                return true;
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    if (watched == editor_ || watched == text_editor_) {
+        if (event->type() == QEvent::FocusOut) {
+            auto* fe = static_cast<QFocusEvent*>(event);
+            // The focus passing from one editor to the other stays in the grid.
+            const QWidget* to = QApplication::focusWidget();
+            const bool other_editor = to != watched && (to == editor_ || to == text_editor_);
+            if (fe->reason() != Qt::PopupFocusReason &&
+                fe->reason() != Qt::ActiveWindowFocusReason && !other_editor) {
+                grid_.leave();
+                place_editor();
+            }
+        }
+    }
     if (watched == editor_) {
         if (event->type() == QEvent::KeyPress && handle_key(static_cast<QKeyEvent*>(event)))
             return true;
@@ -579,14 +654,6 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 event->accept();
                 return true;
-            }
-        }
-        if (event->type() == QEvent::FocusOut) {
-            auto* fe = static_cast<QFocusEvent*>(event);
-            if (fe->reason() != Qt::PopupFocusReason &&
-                fe->reason() != Qt::ActiveWindowFocusReason) {
-                grid_.leave();
-                place_editor();
             }
         }
     }
@@ -620,6 +687,7 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     act([&] { grid_.click(hit.row, hit.object, hit.x_units, hit.y_units); });
     if (editor_->isVisible()) editor_->setFocus(Qt::MouseFocusReason);
+    if (text_editor_->isVisible()) text_editor_->setFocus(Qt::MouseFocusReason);
 }
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -635,6 +703,7 @@ void GridWidget::focusInEvent(QFocusEvent* event) {
     // The cell's editor takes the keys when the current cell is a text field.
     place_editor();
     if (editor_->isVisible()) editor_->setFocus(event->reason());
+    if (text_editor_->isVisible()) text_editor_->setFocus(event->reason());
     viewport()->update();
 }
 

@@ -3,7 +3,8 @@
 // The desktop widget of a DataWindow control: lays the grid's bands out on screen and paints
 // their objects through the shared painter of the grid renderer (the one the preview and the
 // printed pages use), edits the current cell in place through the grid's user-input calls,
-// keeps the scroll positions (with the split horizontal scroll bar) in the grid's properties,
+// (a column of several lines in a multi-line editor that wraps and scrolls its text), keeps the
+// scroll positions (with the split horizontal scroll bar) in the grid's properties,
 // and shows the print preview while the grid's DataWindow.Print.Preview is "yes" (a composite
 // report, out of preview, as its pages one below the other).
 
@@ -19,6 +20,7 @@
 #include "platform/grid/render/object_painter.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 class QScrollBar;
 
 namespace desk {
@@ -29,7 +31,10 @@ class Renderer;
 // Shows one dw::DataWindow: header, detail rows, summary and footer, each object painted by
 // the shared dw::render::ObjectPainter at its row, with the selected rows and the current cell
 // marked over them; a line edit over the current cell feeds the grid's user-input calls (type,
-// key moves, clicks), so the grid raises its own events. Each scroll bar is shown only when the
+// key moves, clicks), so the grid raises its own events. A column the painter wraps (several
+// lines high, or marked to scroll down) is edited in a multi-line editor instead: its text wraps
+// as painted and scrolls, Enter breaks the line (CR LF in the grid's text) and only Tab and
+// Shift+Tab move the cell. Each scroll bar is shown only when the
 // grid's design asks for it; with split_hscroll the horizontal scroll bar can be split into two
 // panes, and live_scroll decides whether the rows follow a dragged scroll box or wait for its
 // release. While the grid is in print preview a PreviewWidget covers the widget and takes the
@@ -65,6 +70,8 @@ class GridWidget : public QAbstractScrollArea {
     QRect cell_rect(long row, std::string_view column) const;
 
     QLineEdit* editor() const { return editor_; }
+    // The editor of a current cell whose column wraps its text.
+    QPlainTextEdit* text_editor() const { return text_editor_; }
     // The second pane of the split horizontal scroll bar (null while not split).
     QScrollBar* second_bar() const { return bar2_; }
     // The handle that splits the grid, beside the horizontal scroll bar (null unless the grid
@@ -126,6 +133,8 @@ class GridWidget : public QAbstractScrollArea {
     void sync_scroll_from_grid();
     void write_scroll_properties();
     void place_editor();
+    // The editor the current cell's column takes, shown over `r` (empty: both hidden).
+    void show_editor(const QRect& r, const dw::Element& object, long row, int col);
     void sync_preview();
     bool handle_key(QKeyEvent* event);
     template <class F>
@@ -135,6 +144,7 @@ class GridWidget : public QAbstractScrollArea {
     Renderer& renderer_;
     Units units_;
     QLineEdit* editor_;
+    QPlainTextEdit* text_editor_;
     QScrollBar* bar2_ = nullptr;
     QWidget* split_handle_ = nullptr;
     PreviewWidget* preview_ = nullptr;  // child of this widget
