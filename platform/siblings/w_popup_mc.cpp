@@ -9,7 +9,7 @@ namespace sib {
 
 ColumnLocator::ColumnLocator(Context& ctx, std::string class_name, std::string title,
                              std::string dataobject, std::string source, std::string slot_column,
-                             std::string column_prefix)
+                             std::string column_prefix, int list_width)
     : rt::Window(ctx.runtime, std::move(class_name)),
       ctx_(ctx),
       dataobject_(std::move(dataobject)),
@@ -18,16 +18,22 @@ ColumnLocator::ColumnLocator(Context& ctx, std::string class_name, std::string t
       prefix_(std::move(column_prefix)) {
     window_type = rt::WindowType::Popup;
     Title(std::move(title));
-    Resize(1280, 1300);
+    // The list shows every column of its rows beside its vertical scroll bar; the buttons stand
+    // under its middle.
+    Resize(list_width + 60, 1300);
     dw_1.Move(20, 20);
-    dw_1.Resize(1220, 1000);
+    dw_1.Resize(list_width, 1000);
+    dw_1.border_style = rt::Border::Lowered;
+    dw_1.vscroll_bar = true;
+    dw_1.live_scroll = true;
     dw_1.tab_order = 10;
+    const int middle = 20 + list_width / 2;
     cb_1.Text("定位");
-    cb_1.Move(300, 1060);
+    cb_1.Move(middle - 350, 1060);
     cb_1.Resize(250, 93);
     cb_1.tab_order = 20;
     cb_2.Text("关闭");
-    cb_2.Move(700, 1060);
+    cb_2.Move(middle + 100, 1060);
     cb_2.Resize(250, 93);
     cb_2.tab_order = 30;
     on("open", [this](const rt::Args&) { return on_open(); });
@@ -66,11 +72,11 @@ int ColumnLocator::locate(long row) {
 
 w_popup_mc::w_popup_mc(Context& ctx)
     : ColumnLocator(ctx, std::string(class_name), "原料列定位", "dw_mc", "dw_minst", "m_Number",
-                    "mcode_") {}
+                    "mcode_", 1800) {}
 
 w_popup_ec::w_popup_ec(Context& ctx)
     : ColumnLocator(ctx, std::string(class_name), "营养素列定位", "dw_ec", "dw_einst", "e_Number",
-                    "ename_") {}
+                    "ename_", 1300) {}
 
 void register_column_locators(Context& ctx) {
     register_window<w_popup_mc>(ctx);

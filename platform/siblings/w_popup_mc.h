@@ -19,8 +19,11 @@ namespace sib {
 // What the two locators share: the list grid, the locate and close buttons, and the scrolling.
 class ColumnLocator : public rt::Window {
   public:
+    // `list_width`: the width of the list, in layout units, that shows every column of its
+    // data object beside a vertical scroll bar.
     ColumnLocator(Context& ctx, std::string class_name, std::string title, std::string dataobject,
-                  std::string source, std::string slot_column, std::string column_prefix);
+                  std::string source, std::string slot_column, std::string column_prefix,
+                  int list_width);
 
     dw::DataWindow dw_1{*this, "dw_1"};
     rt::CommandButton cb_1{*this, "cb_1"};  // "定位"
