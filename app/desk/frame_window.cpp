@@ -95,7 +95,9 @@ void FrameWindow::sync_menu() {
 }
 
 void FrameWindow::sync_status() {
-    if (frame_ != nullptr) status_->setText(QString::fromStdString(frame_->context_text()));
+    if (frame_ == nullptr || closed_) return;
+    const QString text = QString::fromStdString(frame_->context_text());
+    if (status_->text() != text) status_->setText(text);
 }
 
 void FrameWindow::report_workspace() {

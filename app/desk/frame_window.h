@@ -46,6 +46,8 @@ class FrameWindow : public QMainWindow {
 
     // The model has closed the frame: the window closes without asking again.
     void model_closed();
+    // Shows the working context on the status line as the globals hold it now.
+    void sync_status();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,7 +56,6 @@ class FrameWindow : public QMainWindow {
   private:
     void build_menu(QMenu* parent, const std::vector<sib::MenuItem>& items);
     void sync_menu();
-    void sync_status();
     void report_workspace();
 
     rt::Window& window_;

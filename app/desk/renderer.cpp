@@ -67,6 +67,9 @@ void Renderer::refresh() {
     for (auto& [control, widget] : controls_) {
         if (auto* grid = qobject_cast<GridWidget*>(widget.data())) grid->refresh_if_changed();
     }
+    // A script may have changed the working context for a while and put it back (the
+    // tracking sheet's save around its version picker): the status line shows it as it is now.
+    if (frame_) frame_->sync_status();
 }
 
 void Renderer::window_created(rt::Window& window) {

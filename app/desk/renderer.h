@@ -54,7 +54,7 @@ class Renderer : public QObject, public rt::WindowObserver {
 
     // Brings every grid up to date after the model may have changed without telling (a user
     // action has run scripts): the grids whose change_count() moved are shown afresh, the
-    // others are left as they are.
+    // others are left as they are; the frame's status line shows the working context as it is.
     void refresh();
 
     // A binder may pass the person's input on a control's widget to the model: the control
