@@ -618,12 +618,13 @@ bool GridWidget::handle_key(QKeyEvent* event) {
 }
 
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text_editor_) {
-        // The text takes every key but Tab and Shift+Tab, Enter included.
+    if (watched == editor_ || watched == text_editor_) {
         if (event->type() == QEvent::KeyPress) {
+            // The multi-line editor takes every key but Tab and Shift+Tab, Enter included.
             auto* k = static_cast<QKeyEvent*>(event);
-            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && handle_key(k))
-                return true;
+            const bool moves =
+                watched == editor_ || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+            if (moves && handle_key(k)) return true;
         }
         if (event->type() == QEvent::ShortcutOverride) {
             auto* k = static_cast<QKeyEvent*>(event);
@@ -632,8 +633,6 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-    }
-    if (watched == editor_ || watched == text_editor_) {
         if (event->type() == QEvent::FocusOut) {
             auto* fe = static_cast<QFocusEvent*>(event);
             // The focus passing from one editor to the other stays in the grid.
@@ -643,17 +642,6 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
                 fe->reason() != Qt::ActiveWindowFocusReason && !other_editor) {
                 grid_.leave();
                 place_editor();
-            }
-        }
-    }
-    if (watched == editor_) {
-        if (event->type() == QEvent::KeyPress && handle_key(static_cast<QKeyEvent*>(event)))
-            return true;
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                event->accept();
-                return true;
             }
         }
     }
