@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
 #include <QScrollBar>
-#include <QtTest/QTest>
 
 #include "app/desk/grid_widget.h"
 #include "app/desk/renderer.h"
@@ -32,7 +30,7 @@ class ListsOnDesktop : public desk_test::DesktopApp {
         return qobject_cast<desk::GridWidget*>(app->renderer().widget_of(g));
     }
     // Every column of the grid's first row stands whole in the viewport, and so does its heading
-// above it: the list has nothing to scroll across to.
+    // above it: the list has nothing to scroll across to.
     void expect_whole(dw::DataWindow& g) {
         desk::GridWidget* grid = grid_of(g);
         ASSERT_NE(grid, nullptr);
@@ -58,7 +56,8 @@ TEST_F(ListsOnDesktop, EachLocatorShowsItsColumnsWholeAndScrollsItsRows) {
         SCOPED_TRACE(c.locator);
         c.button.click();
         QCoreApplication::processEvents();
-        auto* w = dynamic_cast<sib::ColumnLocator*>(app->context().runtime.global_reference(c.locator));
+        auto* w =
+            dynamic_cast<sib::ColumnLocator*>(app->context().runtime.global_reference(c.locator));
         ASSERT_NE(w, nullptr);
         ASSERT_GT(w->dw_1.RowCount(), 0);
         EXPECT_TRUE(w->dw_1.vscroll_bar);
@@ -68,8 +67,8 @@ TEST_F(ListsOnDesktop, EachLocatorShowsItsColumnsWholeAndScrollsItsRows) {
         desk_test::save(desk_test::render(*dialog), c.locator);
         // More rows than the list shows: the vertical scroll bar comes, and the columns stay
         // whole beside it.
-        while (w->dw_1.RowCount() < 40) w->dw_1.RowsCopy(1, 1, dw::Buffer::Primary, w->dw_1, 1,
-                                                          dw::Buffer::Primary);
+        while (w->dw_1.RowCount() < 40)
+            w->dw_1.RowsCopy(1, 1, dw::Buffer::Primary, w->dw_1, 1, dw::Buffer::Primary);
         app->renderer().refresh();
         QCoreApplication::processEvents();
         desk::GridWidget* grid = grid_of(w->dw_1);

@@ -88,7 +88,8 @@ class NoteOnDesktop : public desk_test::OnDesktop {
         bool in_line = false;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             bool ink = false;
-            for (int x = r.left(); x <= r.right() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 100;
+            for (int x = r.left(); x <= r.right() && !ink; ++x)
+                ink = qGray(image.pixel(x, y)) < 100;
             if (ink && !in_line) ++lines;
             in_line = ink;
         }

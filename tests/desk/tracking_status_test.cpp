@@ -33,10 +33,9 @@ TEST_F(TrackingStatusOnDesktop, TheStatusLineShowsTheMonthAgainAfterSaving) {
             return false;
         ++pickers;
         EXPECT_EQ(app->context().cmonth, 0);
-        QTest::mouseClick(
-            qobject_cast<QPushButton*>(app->renderer().widget_of(
-                static_cast<sib::w_prjver_select&>(dw->window()).cb_2)),
-            Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton*>(app->renderer().widget_of(
+                              static_cast<sib::w_prjver_select&>(dw->window()).cb_2)),
+                          Qt::LeftButton);
         return true;
     });
     auto* save = qobject_cast<QPushButton*>(app->renderer().widget_of(w->cb_3));

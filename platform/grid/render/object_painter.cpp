@@ -313,8 +313,8 @@ void ObjectPainter::paint(QPainter& p, const Element& e, int64_t row, QPointF ba
     if (wrapping && iequals(e.kind, "column")) {
         // A column of several lines: its words wrap from its top (a run without a break
         // anywhere), and what does not fit is cut at its edges.
-        QTextOption option(static_cast<Qt::Alignment>((flags & Qt::AlignHorizontal_Mask) |
-                                                      Qt::AlignTop));
+        QTextOption option(
+            static_cast<Qt::Alignment>((flags & Qt::AlignHorizontal_Mask) | Qt::AlignTop));
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         const double top = sc.down(1.0 / 96.0 / units_.y_inch);
         p.save();

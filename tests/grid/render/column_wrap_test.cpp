@@ -101,18 +101,20 @@ TEST_F(ColumnWrap, ObjectsThatWrapTheirText) {
     const Case cases[] = {
         {"a column four lines high", note_column(80), true},
         {"a column one line high", note_column(18), false},
-        {"a one-line column marked to scroll down", note_column(18, "edit.autovscroll=yes"),
-         true},
+        {"a one-line column marked to scroll down", note_column(18, "edit.autovscroll=yes"), true},
         {"a one-line column with a vertical scroll bar", note_column(18, "edit.vscrollbar=yes"),
          true},
-        {"a tall check box", "column(band=detail id=2 x=\"10\" y=\"10\" width=\"200\" "
-                             "height=\"80\" checkbox.on=\"1\" checkbox.off=\"0\" name=flag)",
+        {"a tall check box",
+         "column(band=detail id=2 x=\"10\" y=\"10\" width=\"200\" "
+         "height=\"80\" checkbox.on=\"1\" checkbox.off=\"0\" name=flag)",
          false},
-        {"a tall text", "text(band=detail text=\"说明\" x=\"10\" y=\"10\" width=\"200\" "
-                        "height=\"80\" font.height=\"-9\" name=t)",
+        {"a tall text",
+         "text(band=detail text=\"说明\" x=\"10\" y=\"10\" width=\"200\" "
+         "height=\"80\" font.height=\"-9\" name=t)",
          true},
-        {"a tall compute", "compute(band=detail expression=\"note\" x=\"10\" y=\"10\" "
-                           "width=\"200\" height=\"80\" font.height=\"-9\" name=c)",
+        {"a tall compute",
+         "compute(band=detail expression=\"note\" x=\"10\" y=\"10\" "
+         "width=\"200\" height=\"80\" font.height=\"-9\" name=c)",
          false},
     };
     for (const Case& c : cases) {

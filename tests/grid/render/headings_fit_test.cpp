@@ -83,8 +83,8 @@ TEST_P(HeadingsFit, EveryHeadingAndTheWidestValuesFitTheirColumns) {
     for (const Element& e : grid.definition().objects) {
         const bool heading =
             (iequals(e.kind, "text") || iequals(e.kind, "compute")) && iequals(e.band(), "header");
-        const bool value = !iequals(e.kind, "text") && iequals(e.band(), "detail") &&
-                           l.widest.count(e.name()) > 0;
+        const bool value =
+            !iequals(e.kind, "text") && iequals(e.band(), "detail") && l.widest.count(e.name()) > 0;
         if (!heading && !value) continue;
         const std::string text = ev.display_text(e, row);
         if (text.empty()) continue;

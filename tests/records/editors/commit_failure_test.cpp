@@ -18,9 +18,9 @@ using Strings = std::vector<std::string>;
 // The record editors' fixture with what the cases below use made public.
 class Editors : public RecordsFixture {
   public:
+    using RecordsFixture::december;
     using RecordsFixture::exec;
     using RecordsFixture::services;
-    using RecordsFixture::december;
     using RecordsFixture::sort_value;
 
     // Presses the command button `name` of the window.
@@ -34,8 +34,9 @@ class Editors : public RecordsFixture {
     // COMMIT fails.
     void refuse_commits_of(const std::string& kind, const std::string& table) {
         exec("CREATE TABLE commit_gate (id INTEGER PRIMARY KEY)");
-        exec("CREATE TABLE commit_refused (gate INTEGER REFERENCES commit_gate (id) DEFERRABLE "
-             "INITIALLY DEFERRED)");
+        exec(
+            "CREATE TABLE commit_refused (gate INTEGER REFERENCES commit_gate (id) DEFERRABLE "
+            "INITIALLY DEFERRED)");
         exec("CREATE TRIGGER refuse_commit AFTER " + kind + " ON " + table +
              " BEGIN INSERT INTO commit_refused VALUES (1); END");
     }
@@ -99,7 +100,11 @@ void purchases(Editors& f) {
 INSTANTIATE_TEST_SUITE_P(
     Editors, CommitFailure,
     ::testing::Values(
-        EditorChange{"purchase_deletions", "w_inventmat_manag", "cb_2", purchases, "DELETE",
+        EditorChange{"purchase_deletions",
+                     "w_inventmat_manag",
+                     "cb_2",
+                     purchases,
+                     "DELETE",
                      "plant_material_table",
                      [](Editors& f, rt::Window& w, dw::DataWindow& g) {
                          g.click(2, "material_code");
@@ -110,12 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT material_code FROM plant_material_table ORDER BY purchase_no",
                      {"1", "2", "3", "4"},
                      {"1", "4"}},
-        EditorChange{"sort_values", "w_mat_sort_for", "cb_1",
+        EditorChange{"sort_values",
+                     "w_mat_sort_for",
+                     "cb_1",
                      [](Editors& f) {
                          f.sort_value(1, 10);
                          f.sort_value(2, 20);
                      },
-                     "UPDATE", "material_sort_table",
+                     "UPDATE",
+                     "material_sort_table",
                      [](Editors&, rt::Window&, dw::DataWindow& g) {
                          g.click(1, "material_sortval");
                          g.type("15");

@@ -20,8 +20,9 @@ class AsWritten : public CommandsFixture {
 // and the cost counts the raw materials that have one.
 TEST_F(AsWritten, AnEmptyProportionIsImportedEmpty) {
     formula_scheme("缺配比料", {{1, 60}, {2, 25}, {3, 15}});
-    exec("UPDATE material_table SET material_rper = NULL WHERE prj_name = '缺配比料' AND "
-         "material_code = 2");
+    exec(
+        "UPDATE material_table SET material_rper = NULL WHERE prj_name = '缺配比料' AND "
+        "material_code = 2");
     w_me_manage* w = open_sheet();
     ASSERT_NE(w, nullptr);
     services->drive_modal([](rt::Window& d) { static_cast<w_me_reals_sel_p&>(d).cb_1.click(); });
@@ -67,7 +68,7 @@ TEST_P(DistinctLabels, MakeTwoColumnsOfTheReport) {
             labels.insert(rt::text_or_empty(row[0]));
         }
         EXPECT_EQ(labels, (std::set<std::string>{" 42 \r\n乙",
-                                                  std::string(" 42 \r\n") + GetParam().copy_name}));
+                                                 std::string(" 42 \r\n") + GetParam().copy_name}));
     }
 }
 

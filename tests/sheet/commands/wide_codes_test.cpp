@@ -42,7 +42,8 @@ class WideCodes : public CommandsFixture {
     static int column_of(w_me_manage& w, long code) {
         for (long r = 1; r <= w.dw_2.RowCount(); ++r) {
             const rt::Value c = w.dw_2.GetItemNumber(r, "material_table_material_code");
-            if (!c.is_null() && c.as_long() == code) return w.mat_col_start + static_cast<int>(r) - 1;
+            if (!c.is_null() && c.as_long() == code)
+                return w.mat_col_start + static_cast<int>(r) - 1;
         }
         return 0;
     }
@@ -60,8 +61,8 @@ TEST_F(WideCodes, TheImportFindsEveryProportionByItsWholeCode) {
         long code;
         double proportion;
     };
-    const Want want[] = {{1, 55}, {2, 25}, {3, 0}, {8, 0}, {9, 0}, {32768, 2.5}, {65537, 7},
-                         {98305, 0.5}};
+    const Want want[] = {{1, 55}, {2, 25},      {3, 0},     {8, 0},
+                         {9, 0},  {32768, 2.5}, {65537, 7}, {98305, 0.5}};
     for (const Want& m : want) {
         SCOPED_TRACE(m.code);
         const int c = column_of(*w, m.code);
@@ -72,8 +73,7 @@ TEST_F(WideCodes, TheImportFindsEveryProportionByItsWholeCode) {
             m.proportion);
     }
     // The calcium level counts the three wide-coded raw materials at 20 % each.
-    EXPECT_NEAR(cell(*w, r, w->ele_col_start + 2), (0.02 * 55 + 0.33 * 25 + 20 * 10) / 100,
-                1e-12);
+    EXPECT_NEAR(cell(*w, r, w->ele_col_start + 2), (0.02 * 55 + 0.33 * 25 + 20 * 10) / 100, 1e-12);
     // (2650×55 + 3600×25 + 5000×(2.5 + 7 + 0.5)) / 100
     EXPECT_EQ(w->Title(), "配方生产单操作与管理 （配方成本：2857.50，配比和：90.00）");
 }
@@ -121,7 +121,8 @@ TEST_P(WideCodeSaved, SavingAsARawMaterialStoresTheWholeCode) {
     EXPECT_EQ(rt::text_or_empty(rs.rows[1][0]), "豆粕");
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, WideCodeSaved, ::testing::Values("32768", "65537", "65538", "123456789"),
+INSTANTIATE_TEST_SUITE_P(Codes, WideCodeSaved,
+                         ::testing::Values("32768", "65537", "65538", "123456789"),
                          [](const auto& p) { return std::string("code_") + p.param; });
 
 }  // namespace
