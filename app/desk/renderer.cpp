@@ -397,6 +397,9 @@ void Renderer::window_closed(rt::Window& window) {
     windows_.erase(it);
     if (e->view) e->view->model_closed = true;
     if (!e->outer) return;
+    // The widgets outlive their window until the event loop deletes them: a disabled widget
+    // takes no focus, so none of them reaches the controls that are gone meanwhile.
+    e->outer->setEnabled(false);
     if (auto* sheet = qobject_cast<SheetWindow*>(e->outer.data())) {
         sheet->model_closed = true;
         if (sheet->mdiArea() != nullptr) sheet->mdiArea()->removeSubWindow(sheet);
