@@ -75,6 +75,9 @@ class NameResolver {
     // True when compute k depends on the expression being compiled, so that naming it would
     // close a cycle.
     virtual bool compute_in_cycle(int k) const { return false; }
+    // True when compute k is not compiled yet and compiling it here would nest the compiles of
+    // computes that name computes deeper than the compiler allows.
+    virtual bool compute_nests_too_deeply(int k) const { return false; }
 };
 
 // An inclusive range of 1-based row numbers.
@@ -152,6 +155,9 @@ class Expr {
 
     ExprType type() const;
     const std::string& text() const;
+    // Levels of the tree the evaluation descends, through the computes it names as far as they
+    // were compiled before it.
+    int height() const;
     const Dependencies& dependencies() const;
 
     // Keep the terms of this expression's aggregates in `cache` (null: evaluate them afresh
@@ -255,6 +261,7 @@ class ComputeSet {
     std::unique_ptr<AggregateCache> cache_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> by_name_;  // lower-case name -> index
+    int nesting_ = 0;  // compiles of computes running within each other (compile_all)
 };
 
 }  // namespace dw

@@ -348,7 +348,8 @@ constexpr AggInfo kAggregates[] = {
 };
 
 // Nesting beyond this is refused, so that neither the parser nor the evaluator can exhaust the
-// stack on hostile text.
+// stack on hostile text: kMaxDepth bounds the parser's descent (parentheses, signs, operands)
+// and kMaxHeight the tree the evaluator descends, through the computes an expression names.
 constexpr int kMaxDepth = 200;
 constexpr int kMaxHeight = 1000;
 
@@ -369,6 +370,7 @@ class Parser {
         comps_.erase(std::unique(comps_.begin(), comps_.end()), comps_.end());
         p_.deps.columns = cols_;
         p_.deps.computes = comps_;
+        p_.height = heights_[static_cast<size_t>(p_.root)];
         return std::move(p_);
     }
 
@@ -403,9 +405,10 @@ class Parser {
         Token at;  // where the operand starts, for type errors
     };
 
-    int32_t add(Node n) {
+    // `below`: the height of what the node reads beyond its children (a compute's tree).
+    int32_t add(Node n, int below = 0) {
         // The evaluator recurses along the tree: keep it shallow whatever the text.
-        int h = 0;
+        int h = below;
         if (n.a >= 0) h = std::max(h, heights_[n.a]);
         if (n.b >= 0) h = std::max(h, heights_[n.b]);
         if (n.op == Op::Call || n.op == Op::If || n.op == Op::Case) {
@@ -685,11 +688,14 @@ class Parser {
         if (auto k = names_.find_compute(word)) {
             if (names_.compute_in_cycle(*k))
                 fail(at, "an expression that does not depend on itself");
+            if (names_.compute_nests_too_deeply(*k)) fail(at, "a less deeply nested expression");
             Node n;
             n.op = Op::Compute;
             n.ref = *k;
             comps_.push_back(*k);
+            int below = 0;
             if (const Expr* e = names_.compute_expr(*k)) {
+                below = e->height();
                 n.type = e->type();
                 const Dependencies& d = e->dependencies();
                 cols_.insert(cols_.end(), d.columns.begin(), d.columns.end());
@@ -698,7 +704,7 @@ class Parser {
             } else {
                 incomplete_ = true;  // its columns are not known
             }
-            return {add(n), at};
+            return {add(n, below), at};
         }
         fail(at, "a column or compute name");
     }

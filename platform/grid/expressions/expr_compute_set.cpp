@@ -16,6 +16,10 @@ constexpr uint8_t kPending = 0;
 constexpr uint8_t kCompiling = 1;
 constexpr uint8_t kDone = 2;
 
+// A compute that names a compute not compiled yet compiles it first, within its own compile:
+// a chain of computes longer than this is refused rather than run the stack out.
+constexpr int kMaxNesting = 200;
+
 }  // namespace
 
 // Answers the columns through the set's column resolver and the computes from the set; while
@@ -44,6 +48,9 @@ class ComputeSet::Resolver : public NameResolver {
     bool compute_in_cycle(int k) const override {
         if (states_) return (*states_)[k] == kCompiling;
         return target_ >= 0 && (k == target_ || reaches(k, target_));
+    }
+    bool compute_nests_too_deeply(int k) const override {
+        return compiling_ && (*states_)[k] == kPending && compiling_->nesting_ >= kMaxNesting;
     }
     // For a new expression of compute `target`: naming a compute that already depends on it
     // would close a cycle.
@@ -99,7 +106,13 @@ void ComputeSet::compile_pending(int k, std::vector<uint8_t>& states,
                                  std::optional<ExprError>& error) {
     states[k] = kCompiling;
     Resolver resolver(*this, this, &states, &error);
-    ExprResult r = dw::compile(entries_[k].text, resolver);
+    ExprResult r = [&] {
+        struct Nested {
+            int& n;
+            ~Nested() { --n; }
+        } nested{++nesting_};
+        return dw::compile(entries_[k].text, resolver);
+    }();
     states[k] = kDone;
     if (r.ok()) {
         r.expr->attach(cache_.get());

@@ -515,6 +515,9 @@ bool Expr::eval_condition(const EvalContext& ctx, int64_t row) const {
 ExprType Expr::type() const {
     return program_->nodes[program_->root].type;
 }
+int Expr::height() const {
+    return program_->height;
+}
 const std::string& Expr::text() const {
     return program_->text;
 }

@@ -106,6 +106,7 @@ struct Program {
     std::vector<std::string> strings;
     std::vector<AggregateInfo> aggregates;
     int32_t root = -1;
+    int height = 0;  // levels below and with the root, through the computes named
     Dependencies deps;
     AggregateCache* cache = nullptr;
     // per node: the cache's log of a column node, so that aggregates read its copy
