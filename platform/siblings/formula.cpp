@@ -30,6 +30,11 @@ bool read_reference(std::string_view text, size_t pos, std::string& code, size_t
     return true;
 }
 
+// Parentheses and signs nested deeper than this are refused, so that no stored formula can
+// exhaust the stack here; the bound lies well within the grid's own, so that a formula that
+// translates still compiles inside the sums the sheets wrap around it.
+constexpr int kMaxNesting = 100;
+
 // A recursive-descent reader of one formula that writes the expression as it goes.
 class Translator {
   public:
@@ -48,7 +53,16 @@ class Translator {
   private:
     FormulaTranslation fail(std::string why) {
         if (out_.error.empty()) {
-            out_.error = std::move(why) + "（位置 " + std::to_string(pos_ + 1) + "）";
+            // Line and column (1-based, in bytes) of the place the reading stopped.
+            size_t line = 1, line_start = 0;
+            for (size_t i = 0; i < pos_ && i < text_.size(); ++i) {
+                if (text_[i] == '\n') {
+                    ++line;
+                    line_start = i + 1;
+                }
+            }
+            out_.error = std::move(why) + "（第 " + std::to_string(line) + " 行第 " +
+                         std::to_string(pos_ - line_start + 1) + " 列）";
         }
         out_.expression.clear();
         return out_;
@@ -86,9 +100,20 @@ class Translator {
             }
         }
     }
+    // Depth of the factors being read; each sign and each parenthesis opens one more.
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(++d) {}
+        ~Nesting() { --depth; }
+    };
+
     bool factor() {
         skip();
         if (pos_ >= text_.size()) return failed("公式不完整");
+        const Nesting nesting(depth_);
+        if (depth_ > kMaxNesting) {
+            return failed("括号或正负号嵌套超过 " + std::to_string(kMaxNesting) + " 层");
+        }
         const char c = text_[pos_];
         if (c == '-') {
             out_.expression += "-";
@@ -138,6 +163,7 @@ class Translator {
     std::string_view text_;
     const ComponentColumn& column_of_;
     size_t pos_ = 0;
+    int depth_ = 0;
     FormulaTranslation out_;
 };
 
