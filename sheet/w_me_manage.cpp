@@ -186,7 +186,10 @@ long w_me_manage::dw_readdata() {
     // Rows read from a file belong to the sheet's plant, whichever plant they were saved from;
     // otherwise they would be stored under that plant and vanish from the sheet.
     const long before = dw_1.RowCount();
-    sib::dwreaddata(ctx_, dw_1);
+    // Values read pass the checks a typed value passes, this sheet's own among them.
+    sib::dwreaddata(ctx_, dw_1, [this](long row, int column, std::string_view text) {
+        return item_within_limits(row, column, text);
+    });
     for (long i = before + 1; i <= dw_1.RowCount(); ++i) {
         dw_1.SetItem(i, "plant_name", aplant);
         dw_1.SetItem(i, "prj_name", "system");

@@ -191,6 +191,10 @@ class w_me_manage : public Sheet {
     bool is_material_column(int column) const {
         return column >= mat_col_start && column < mat_col_end;
     }
+    // The item check of a scheme row's cell: an amount of a raw-material column, rounded to 2
+    // decimals, is at most the mode's limit (100 percent, or the row's batch weight); any other
+    // cell passes. Typed values (itemchanged) and values read from a file pass it alike.
+    bool item_within_limits(long row, int column, std::string_view data) const;
 
     std::string open_failure_;
     std::vector<long> shown_codes_;  // element_code behind smp_<k>

@@ -83,16 +83,14 @@ long w_me_manage::dw_1_itemchanged(long row, const std::string& column, const st
 
     if (!is_material_column(edited)) return dw::event::kAccept;
     errinst = 0;
-    const double x = rt::Double(data);
-    double limit = 100.0;
-    double weight = 100.0;
-    const bool weight_ok = row_weight(row, weight);
-    if (selinst == 1) limit = weight_ok ? rt::round_half_away(weight, 2) : 0.0;
-    if (rt::round_half_away(x, 2) > limit) {
+    if (!item_within_limits(row, edited, data)) {
         rb_1.Enabled(false);
         rb_2.Enabled(false);
         return dw::event::kReject;
     }
+    const double x = rt::Double(data);
+    double weight = 100.0;
+    const bool weight_ok = row_weight(row, weight);
     if (!weight_ok) {
         // A batch weight of 0 or empty: the amount is kept, the row has no figures.
         clear_figures(row);
@@ -106,6 +104,15 @@ long w_me_manage::dw_1_itemchanged(long row, const std::string& column, const st
                            dw_2.GetItemNumber(1, "smp_" + std::to_string(c - ele_col_start + 1)));
     }
     return dw::event::kAccept;
+}
+
+bool w_me_manage::item_within_limits(long row, int column, std::string_view data) const {
+    if (!is_material_column(column)) return true;
+    double limit = 100.0;
+    double weight = 100.0;
+    const bool weight_ok = row_weight(row, weight);
+    if (selinst == 1) limit = weight_ok ? rt::round_half_away(weight, 2) : 0.0;
+    return rt::round_half_away(rt::Double(data), 2) <= limit;
 }
 
 long w_me_manage::dw_1_rowfocuschanged(long currentrow) {

@@ -8,6 +8,7 @@
 
 #include "platform/grid/engine/datastore.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/gbk.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/text.h"
 #include "platform/siblings/functions.h"
@@ -168,15 +169,16 @@ std::string bad_text(std::string_view line) {
 
 }  // namespace
 
-int dwreaddata(Context& ctx, dw::Grid& grid) {
+int dwreaddata(Context& ctx, dw::Grid& grid, const ItemCheck& check) {
     std::string path, file_name;
     const int chosen =
         ctx.services().get_file_open_name("数据读取", path, file_name, "TXT", kFilter);
     if (chosen != 1) return chosen == 0 ? 0 : -1;
 
-    // The file is read once into one buffer; lines and fields are views into it, and the rows
-    // are checked in a first pass and added in a second, so reading needs memory of the order
-    // of the file and not of its rows.
+    // The file is read once into one buffer; lines and fields are views into it. The lines are
+    // checked in a first pass; the second adds the rows and checks what needs the row (the
+    // validation rules and the window's check), discarding them all at the first refusal. So
+    // reading needs memory of the order of the file and not of its rows.
     std::string text;
     {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -198,7 +200,7 @@ int dwreaddata(Context& ctx, dw::Grid& grid) {
         return read_failed(ctx, "数据文件格式错误：第 1 行" + why + " ！");
 
     const auto& cols = grid.columns();
-    std::vector<int> targets;  // grid column per field, 0 = skipped
+    std::vector<int> targets;  // grid column per field
     std::vector<std::string_view> fields;
     split_fields(header, fields);
     std::vector<std::string> names;
@@ -209,55 +211,84 @@ int dwreaddata(Context& ctx, dw::Grid& grid) {
             if (rt::iequals(seen, name))
                 return read_failed(ctx, "数据文件格式错误：第 1 行的列名 " + name + " 重复 ！");
         }
+        const int target = grid.column_number(name);
+        if (target == 0) {
+            return read_failed(ctx,
+                               "数据文件格式错误：第 1 行的列名“" + name + "”不是本表格的列 ！");
+        }
         names.push_back(name);
-        targets.push_back(grid.column_number(name));
+        targets.push_back(target);
     }
-    if (std::all_of(targets.begin(), targets.end(), [](int t) { return t == 0; }))
-        return read_failed(ctx, "数据文件格式错误：第 1 行没有本表格的列名 ！");
 
-    // One data line into (column, value) pairs; "" or why it cannot be read.
-    std::string value_text;
-    auto read_line = [&](std::string_view line, size_t number,
-                         std::vector<std::pair<int, rt::Value>>& row) -> std::string {
-        const std::string where = "数据文件格式错误：第 " + std::to_string(number) + " 行";
-        if (const std::string why = bad_text(line); !why.empty()) return where + why + " ！";
+    // "第 3 行列 prj_hname（方案名称）" or "第 3 行列 prj_unit " before what is wrong with a value.
+    auto where = [&](size_t line, int column) {
+        std::string at = "数据文件错误：第 " + std::to_string(line) + " 行列 " +
+                         cols[static_cast<size_t>(column - 1)].name;
+        const auto heading = grid.column_heading(column);
+        return heading && !heading->empty() ? at + "（" + *heading + "）" : at + " ";
+    };
+
+    // One data line into its values; "" or why it cannot be read.
+    struct Field {
+        int column = 0;
+        rt::Value value;
+        std::string text;  // as the file holds it, unescaped
+    };
+    std::vector<Field> row(targets.size());
+    auto read_line = [&](std::string_view line, size_t number) -> std::string {
+        const std::string at_line = "数据文件格式错误：第 " + std::to_string(number) + " 行";
+        if (const std::string why = bad_text(line); !why.empty()) return at_line + why + " ！";
         split_fields(line, fields);
-        if (fields.size() != targets.size()) return where + "的列数不对 ！";
-        row.clear();
+        if (fields.size() != targets.size()) return at_line + "的列数不对 ！";
         for (size_t f = 0; f < fields.size(); ++f) {
-            if (targets[f] == 0) continue;
-            rt::Value value;
-            const dw::ColumnSpec& col = cols[static_cast<size_t>(targets[f] - 1)];
-            bool ok = unescape_field(fields[f], value_text);
-            if (ok && col.kind == rt::Kind::String) {
-                // Text is kept as written, blanks included; an empty field is a null.
-                value =
-                    value_text.empty() ? rt::Value::null(rt::Kind::String) : rt::Value(value_text);
-            } else if (ok) {
-                ok = dw::parse_for_column(col, value_text, value);
+            Field& field = row[f];
+            field.column = targets[f];
+            const dw::ColumnSpec& col = cols[static_cast<size_t>(field.column - 1)];
+            if (!unescape_field(fields[f], field.text) ||
+                !grid.typed_value(field.column, field.text, field.value)) {
+                const bool numeric =
+                    col.kind == rt::Kind::Long || col.kind == rt::Kind::Decimal;
+                if (numeric && rt::is_number(field.text))
+                    return where(number, field.column) + "的数值超出范围 ！";
+                return where(number, field.column) + "的数据不合法 ！";
             }
-            if (!ok) return where + "列 " + col.name + " 的数据不合法 ！";
-            row.emplace_back(targets[f], std::move(value));
+            // Text is kept as written, blanks included; an empty field is a null.
+            if (col.kind == rt::Kind::String && field.text.empty())
+                field.value = rt::Value::null(rt::Kind::String);
+            if (col.char_length > 0 &&
+                rt::gbk_length(field.text) > static_cast<size_t>(col.char_length)) {
+                return where(number, field.column) + "的文字超过 " +
+                       std::to_string(col.char_length) + " 个字节 ！";
+            }
         }
         return {};
     };
 
-    std::vector<std::pair<int, rt::Value>> row;
+    LineReader first(body);
+    std::string_view line;
+    first.next(line);  // the header
     long count = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        LineReader lines(body);
-        std::string_view line;
-        lines.next(line);  // the header
-        while (lines.next(line)) {
-            if (line.empty()) continue;
-            const std::string why = read_line(line, lines.number(), row);
-            if (!why.empty()) return read_failed(ctx, why);  // only ever in the first pass
-            if (pass == 0) {
-                ++count;
+    while (first.next(line)) {
+        if (line.empty()) continue;
+        if (const std::string why = read_line(line, first.number()); !why.empty())
+            return read_failed(ctx, why);
+        ++count;
+    }
+
+    const long before = grid.RowCount();
+    LineReader second(body);
+    second.next(line);
+    while (second.next(line)) {
+        if (line.empty()) continue;
+        read_line(line, second.number());
+        const long r = grid.InsertRow(0);
+        for (const Field& field : row) grid.SetItem(r, field.column, field.value);
+        for (const Field& field : row) {
+            if (grid.passes_validation(r, field.column, field.text) &&
+                (!check || check(r, field.column, field.text)))
                 continue;
-            }
-            const long r = grid.InsertRow(0);
-            for (auto& [column, value] : row) grid.SetItem(r, column, value);
+            grid.RowsDiscard(before + 1, grid.RowCount(), dw::Buffer::Primary);
+            return read_failed(ctx, where(second.number(), field.column) + "的值不合法 ！");
         }
     }
     return static_cast<int>(count);

@@ -60,14 +60,22 @@ int delrecyn(Context& ctx, std::string_view item);
 // failure "文件存储错误 ！" is shown and an existing file stays as it was. Answers 1 saved,
 // 0 cancelled, -1 failed.
 int dwsaveasdata(Context& ctx, dw::Grid& grid);
+// A window's own check of a value typed or read into a cell of its grid: the decision of its
+// itemchanged event without what the event does besides. `text` is the value as typed or as
+// the file holds it; the row holds the other values of its line. True accepts.
+using ItemCheck = std::function<bool(long row, int column, std::string_view text)>;
+
 // Reads a data file the user chooses and appends its rows after the grid's rows. Lines end with
 // LF, CR LF or CR; a byte-order mark is skipped. Columns are matched by the header's names
-// (without regard to case); names the grid does not have are skipped, but a header must name at
-// least one of its columns and no name twice. The whole file is checked before any row is added:
-// a line that is not UTF-8 or holds a NUL byte, has the wrong number of fields or a value that
-// does not fit its column adds nothing and is named in the message. Reading needs memory of the
-// order of the file. Answers the number of rows added, 0 cancelled, -1 failed.
-int dwreaddata(Context& ctx, dw::Grid& grid);
+// (without regard to case); a header must name only columns of the grid, each once. A value
+// passes what a value typed into its cell passes: the column's type and range
+// (dw::Grid::typed_value), no more bytes than a char(n) column's n (counted in GBK, as the
+// edit limit counts them), the column's validation rule (dw::Grid::passes_validation) and
+// `check`, the window's own item check, at the row it fills. The whole file is checked before
+// any row stays: a line that is not UTF-8 or holds a NUL byte, has the wrong number of fields or
+// a value that fails adds nothing and is named in the message with its column. Reading needs
+// memory of the order of the file. Answers the number of rows added, 0 cancelled, -1 failed.
+int dwreaddata(Context& ctx, dw::Grid& grid, const ItemCheck& check = {});
 
 // Saves the grid through its own save-as (dw::saveas::SaveAs) to a file the user chooses, the
 // format following the file name's extension after its last dot, without regard to case:

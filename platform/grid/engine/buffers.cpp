@@ -1,5 +1,6 @@
 #include "platform/grid/engine/buffers.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -122,6 +123,15 @@ bool parse_for_column(const ColumnSpec& col, std::string_view text, rt::Value& o
             out = rt::Value(std::string(text));
             return true;
     }
+}
+
+bool number_fits(const ColumnSpec& col, const rt::Value& value) {
+    if (value.is_null() || !value.is_number()) return true;
+    const double x = value.as_double();
+    if (!std::isfinite(x)) return false;
+    if (col.kind != rt::Kind::Decimal || col.decimals < 0) return true;
+    constexpr int kDigits = 18;
+    return std::fabs(x) < std::pow(10.0, kDigits - std::min(col.decimals, kDigits));
 }
 
 rt::Value initial_value(const ColumnSpec& col) {

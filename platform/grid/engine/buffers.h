@@ -31,6 +31,7 @@ struct ColumnSpec {
     bool where_clause = true;  // updatewhereclause
     std::string initial;       // initial value text as the definition gives it ("" none)
     std::string validation;    // validation rule expression ("" none)
+    int decimals = -1;         // n of decimal(n): digits after the point; -1 otherwise
 
     // The database column without its table prefix.
     std::string db_column() const;
@@ -45,6 +46,11 @@ bool convert_to_column(const ColumnSpec& col, const rt::Value& in, rt::Value& ou
 // The typed value of an edit text or an initial value text: "" is null, numbers must be
 // numbers, dates "yyyy-mm-dd". Returns false when the text is not of the column's type.
 bool parse_for_column(const ColumnSpec& col, std::string_view text, rt::Value& out);
+
+// Whether a number lies within the column's type: a decimal(n) column holds 18 digits, n of them
+// after the point, so its values lie below 10^(18-n) in magnitude; any number column holds only
+// finite values. True for a null and for values of other kinds.
+bool number_fits(const ColumnSpec& col, const rt::Value& value);
 
 // The value a new row gets in the column from its initial value text: "" gives null,
 // "null" null, a text between single quotes the text inside them.

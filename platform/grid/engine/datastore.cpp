@@ -305,6 +305,13 @@ int Grid::column_number(std::string_view name) const {
     return it == names_.end() || it->second < 0 ? 0 : it->second;
 }
 
+std::optional<std::string> Grid::column_heading(int column) const {
+    check_column(column);
+    const Element* text = def_->object(cols_[static_cast<size_t>(column - 1)].name + "_t");
+    if (!text || !iequals(text->kind, "text")) return std::nullopt;
+    return text->props.get("text");
+}
+
 int Grid::require_column(std::string_view name) const {
     require_definition();
     int c = column_number(name);

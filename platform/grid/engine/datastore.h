@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -189,6 +190,13 @@ class Grid {
     std::string GetText() const;
     int set_text(std::string_view text);
     int AcceptText();
+    // The checks a text typed into a cell passes before itemchanged, which a value read from a
+    // file passes as well. typed_value reads the text as a value of the column's type within
+    // its range (parse_for_column, number_fits); passes_validation evaluates the column's
+    // validation rule at `row` with `text` as the edit text (true without a rule; a rule that
+    // fails to evaluate refuses).
+    bool typed_value(int column, std::string_view text, rt::Value& out) const;
+    bool passes_validation(long row, int column, std::string_view text);
 
     // --- Composite reports -----------------------------------------------------------------
     // The nested report `name` (a report(...) object of the definition) as a grid of its own,
@@ -239,6 +247,9 @@ class Grid {
 
     // Column number for a name (0 when none).
     int column_number(std::string_view name) const;
+    // The heading of a column: the text of the text object named "<column>_t", nullopt when
+    // the definition has none.
+    std::optional<std::string> column_heading(int column) const;
     // The column takes the focus: it has a display column with a tab order between 1 and 32765.
     bool column_editable(int column) const;
 
@@ -384,7 +395,7 @@ class Grid {
     std::string edit_text_;
     bool edit_touched_ = false;
     bool accepting_ = false;
-    const std::string* validating_text_ = nullptr;
+    const std::string_view* validating_text_ = nullptr;
 };
 
 // A grid without a window: the same data API, no events of its own.

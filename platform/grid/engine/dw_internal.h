@@ -57,7 +57,7 @@ class Grid::Context : public EvalContext {
     }
     const ComputeSet* compute_set() const override { return g_.computes_.get(); }
     std::string edit_text() const override {
-        return g_.validating_text_ ? *g_.validating_text_ : g_.edit_text_;
+        return g_.validating_text_ ? std::string(*g_.validating_text_) : g_.edit_text_;
     }
     int64_t current_row() const override { return g_.row_; }
     int64_t page(int64_t row) const override {

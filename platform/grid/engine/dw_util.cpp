@@ -71,6 +71,7 @@ ColumnSpec column_spec(const Column& c) {
     s.name = c.name;
     s.kind = kind_of(c.type);
     s.char_length = c.type.kind == ColumnType::Kind::Char ? c.type.size : 0;
+    s.decimals = c.type.kind == ColumnType::Kind::Decimal ? c.type.size : -1;
     s.dbname = c.dbname.empty() ? c.name : c.dbname;
     s.updatable = c.updatable;
     s.key = c.key;

@@ -59,16 +59,7 @@ Grid::EditOutcome Grid::accept_pending() {
     const rt::Args args{L(row), rt::Value(spec.name), rt::Value(text)};
 
     rt::Value value;
-    bool ok = parse_for_column(spec, text, value);
-    if (ok && validations_[static_cast<size_t>(col - 1)]) {
-        validating_text_ = &text;
-        try {
-            ok = validations_[static_cast<size_t>(col - 1)]->eval_condition(*ctx_, row);
-        } catch (const rt::RuntimeError&) {
-            ok = false;
-        }
-        validating_text_ = nullptr;
-    }
+    const bool ok = typed_value(col, text, value) && passes_validation(row, col, text);
     long answer = event::kReject;
     if (ok) answer = raise_event(event::kItemChanged, args);
     if (ok && answer == event::kAccept) {
@@ -83,7 +74,7 @@ Grid::EditOutcome Grid::accept_pending() {
         return EditOutcome::RejectedMayMove;
     }
     long err = raise_event(event::kItemError, args);
-    if (err == event::kErrorAccept && parse_for_column(spec, text, value)) {
+    if (err == event::kErrorAccept && typed_value(col, text, value)) {
         if (buf().valid(Buffer::Primary, row)) store(row, col, Buffer::Primary, value);
         edit_touched_ = false;
         if (row == row_ && col == col_) drop_edit();
@@ -97,6 +88,30 @@ Grid::EditOutcome Grid::accept_pending() {
         own_message("数据窗口错误", "输入的值不符合该列的要求，请重新输入");
     }
     return EditOutcome::Rejected;
+}
+
+bool Grid::typed_value(int column, std::string_view text, rt::Value& out) const {
+    check_column(column);
+    const ColumnSpec& spec = cols_[static_cast<size_t>(column - 1)];
+    rt::Value value;
+    if (!parse_for_column(spec, text, value) || !number_fits(spec, value)) return false;
+    out = std::move(value);
+    return true;
+}
+
+bool Grid::passes_validation(long row, int column, std::string_view text) {
+    check_column(column);
+    const Expr* rule = validations_[static_cast<size_t>(column - 1)].get();
+    if (!rule) return true;
+    struct Validating {
+        const std::string_view*& text;
+        ~Validating() { text = nullptr; }
+    } validating{validating_text_ = &text};
+    try {
+        return rule->eval_condition(*ctx_, row);
+    } catch (const rt::RuntimeError&) {
+        return false;
+    }
 }
 
 int Grid::AcceptText() {

@@ -8,12 +8,11 @@ namespace {
 // Decimal places of a number column that declares none (number, real).
 constexpr int kUndeclaredDecimals = 4;
 
-Column column_of(const Definition& def, const ColumnSpec& spec, int id) {
+Column column_of(const Grid& grid, const ColumnSpec& spec, int id) {
+    const Definition& def = grid.definition();
     Column col;
     col.name = spec.name;
-    col.heading = spec.name;
-    if (const Element* text = def.object(spec.name + "_t"); text && iequals(text->kind, "text"))
-        col.heading = text->props.get("text");
+    col.heading = grid.column_heading(id).value_or(spec.name);
 
     const dw::Column* dcol = def.column(id);
     const ColumnType::Kind type = dcol ? dcol->type.kind : ColumnType::Kind::Other;
@@ -44,10 +43,9 @@ Column column_of(const Definition& def, const ColumnSpec& spec, int id) {
 
 Table table_from(const Grid& grid) {
     Table table;
-    const Definition& def = grid.definition();
     const auto& specs = grid.columns();
     for (size_t c = 0; c < specs.size(); ++c)
-        table.columns.push_back(column_of(def, specs[c], static_cast<int>(c + 1)));
+        table.columns.push_back(column_of(grid, specs[c], static_cast<int>(c + 1)));
     const long rows = grid.RowCount();
     table.rows.reserve(static_cast<size_t>(rows));
     for (long r = 1; r <= rows; ++r) {

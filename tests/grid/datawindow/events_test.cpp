@@ -13,22 +13,12 @@
 namespace dw::test {
 namespace {
 
-class TestWindow : public rt::Window {
-  public:
-    explicit TestWindow(rt::Runtime& r) : rt::Window(r, "w_test") {}
-    DataWindow dw_1{*this, "dw_1"};
-};
-
 // Records every grid event with its arguments and answers as told.
-class EventsTest : public GridDb {
+class EventsTest : public WindowGridDb {
   protected:
     void SetUp() override {
-        GridDb::SetUp();
-        auto s = std::make_unique<rt::HeadlessServices>();
-        services = s.get();
-        runtime = std::make_unique<rt::Runtime>(std::move(s));
-        win = static_cast<TestWindow*>(runtime->Open(std::make_unique<TestWindow>(*runtime)));
-        ASSERT_NE(win, nullptr);
+        WindowGridDb::SetUp();
+        if (HasFatalFailure()) return;
         for (std::string_view e :
              {event::kItemChanged, event::kItemError, event::kDbError, event::kClicked,
               event::kRowFocusChanged, event::kItemFocusChanged}) {
@@ -51,9 +41,6 @@ class EventsTest : public GridDb {
     DataWindow& dw() { return win->dw_1; }
     double amt(long row) { return dw().GetItemNumber(row, "amt").as_double(); }
 
-    rt::HeadlessServices* services = nullptr;
-    std::unique_ptr<rt::Runtime> runtime;
-    TestWindow* win = nullptr;  // owned by the runtime
     std::string log;
     std::map<std::string, long> answers;
     std::map<std::string, std::function<void(const rt::Args&)>> hooks;

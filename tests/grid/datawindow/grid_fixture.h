@@ -1,14 +1,20 @@
 #pragma once
 
-// A small table `t` in an in-memory database and the definition of a grid over it.
+// A small table `t` in an in-memory database and the definition of a grid over it; a window
+// with a grid control for the tests that need the grid's events.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/db/transaction.h"
 #include "platform/grid/engine/datastore.h"
+#include "platform/grid/engine/datawindow.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/headless_services.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/window.h"
 
 namespace dw::test {
 
@@ -78,6 +84,30 @@ class GridDb : public ::testing::Test {
     }
 
     db::Transaction sqlca;
+};
+
+// A window with one grid control.
+class TestWindow : public rt::Window {
+  public:
+    explicit TestWindow(rt::Runtime& r) : rt::Window(r, "w_test") {}
+    DataWindow dw_1{*this, "dw_1"};
+};
+
+// The database and the window, open in a runtime of its own with headless services.
+class WindowGridDb : public GridDb {
+  protected:
+    void SetUp() override {
+        GridDb::SetUp();
+        auto s = std::make_unique<rt::HeadlessServices>();
+        services = s.get();
+        runtime = std::make_unique<rt::Runtime>(std::move(s));
+        win = static_cast<TestWindow*>(runtime->Open(std::make_unique<TestWindow>(*runtime)));
+        ASSERT_NE(win, nullptr);
+    }
+
+    rt::HeadlessServices* services = nullptr;
+    std::unique_ptr<rt::Runtime> runtime;
+    TestWindow* win = nullptr;  // owned by the runtime
 };
 
 // The ids of a buffer's rows joined with blanks.

@@ -177,7 +177,7 @@ TEST_F(SheetWindow, ReaddataAppendsRowsFromAFile) {
     w_me_manage* w = open_sheet();
     ASSERT_NE(w, nullptr);
     const std::string path = dir.file("in.txt");
-    std::ofstream(path) << "prj_num\tprj_hname\tmcode_1\tunknown\n7\t导入\t42.5\tx\n";
+    std::ofstream(path) << "prj_num\tprj_hname\tmcode_1\n7\t导入\t42.5\n";
     services->answer_file_dialog(1, path);
     w->trigger_event("dw_readdata");
     ASSERT_EQ(w->dw_1.RowCount(), 3);

@@ -245,8 +245,9 @@ TEST_F(DataFiles, ABadFileAddsNothing) {
         {"num\tamount\n1\t2\nx\t3\n", "第 3 行列 num"},
         {"", "第 1 行应为列名"},
         {"num\n\\q\n", "第 2 行列 num"},
-        // A header that names none of the grid's columns would add empty rows.
-        {"code\tname\n1\ta\n", "第 1 行没有本表格的列名"},
+        // A header may name only the grid's columns.
+        {"code\tname\n1\ta\n", "第 1 行的列名“code”不是本表格的列"},
+        {"num\tname\n1\ta\n", "第 1 行的列名“name”不是本表格的列"},
         {"num\tNUM\n1\t2\n", "第 1 行的列名 NUM 重复"},
         {"num\ttxt\n1\ta\0b\n"s, "第 2 行含有空字符"},
         {"num\ttxt\n1\tok\n2\t\xD3\xF1\xC3\xD7\n", "第 3 行不是 UTF-8 文本"},  // GBK
