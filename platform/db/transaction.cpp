@@ -35,7 +35,142 @@ std::string first_word(std::string_view sql, bool& more) {
     return word;
 }
 
+// The engine's numbers of the failures failure_text explains (SQLite's extended result codes;
+// the primary code is the low byte).
+constexpr int kBusy = 5;
+constexpr int kLocked = 6;
+constexpr int kConstraintCheck = 275;
+constexpr int kConstraintForeignKey = 787;
+constexpr int kConstraintNotNull = 1299;
+constexpr int kConstraintPrimaryKey = 1555;
+constexpr int kConstraintUnique = 2067;
+
+// "a.b, a.c" after the engine's "... constraint failed: ": the table and the columns.
+void read_columns(std::string_view list, Failure& f) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string_view item = rt::trim(
+            list.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                               : comma - start),
+            rt::kBlanks);
+        const size_t dot = item.rfind('.');
+        if (dot != std::string_view::npos && dot > 0 && dot + 1 < item.size()) {
+            f.table.assign(item.substr(0, dot));
+            f.columns.emplace_back(item.substr(dot + 1));
+        }
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+}
+
+// The table an INSERT, REPLACE, UPDATE or DELETE writes, "" for any other statement.
+std::string written_table(std::string_view sql) {
+    auto word = [&](size_t& i) {
+        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+        const size_t start = i;
+        if (i < sql.size() && sql[i] == '"') {
+            const size_t close = sql.find('"', i + 1);
+            i = close == std::string_view::npos ? sql.size() : close + 1;
+            return std::string(sql.substr(start + 1, i - start - 2));
+        }
+        while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) ||
+                                  sql[i] == '_' || sql[i] == '.'))
+            ++i;
+        return std::string(sql.substr(start, i - start));
+    };
+    size_t i = 0;
+    const std::string verb = rt::to_upper(word(i));
+    if (verb != "INSERT" && verb != "REPLACE" && verb != "UPDATE" && verb != "DELETE") return {};
+    // The first word after the verb that is none of INTO, FROM and a conflict clause.
+    for (int k = 0; k < 4; ++k) {
+        std::string w = word(i);
+        const std::string upper = rt::to_upper(w);
+        if (upper == "INTO" || upper == "FROM" || upper == "OR" || upper == "ROLLBACK" ||
+            upper == "ABORT" || upper == "REPLACE" || upper == "FAIL" || upper == "IGNORE")
+            continue;
+        return w;
+    }
+    return {};
+}
+
+Failure failure_of(int code, std::string text, std::string_view sql) {
+    Failure f;
+    f.engine_text = std::move(text);
+    const std::string_view after = [&]() -> std::string_view {
+        const size_t colon = f.engine_text.find(": ");
+        return colon == std::string::npos ? std::string_view()
+                                          : std::string_view(f.engine_text).substr(colon + 2);
+    }();
+    switch (code) {
+        case kConstraintNotNull:
+            f.kind = Failure::Kind::NotNull;
+            read_columns(after, f);
+            return f;
+        case kConstraintUnique:
+        case kConstraintPrimaryKey:
+            f.kind = Failure::Kind::Unique;
+            read_columns(after, f);
+            return f;
+        case kConstraintCheck:
+            f.kind = Failure::Kind::Check;
+            f.constraint.assign(after);
+            return f;
+        case kConstraintForeignKey:
+            f.kind = Failure::Kind::ForeignKey;
+            f.table = written_table(sql);
+            f.deleting = [&] {
+                bool more = false;
+                return first_word(sql, more) == "DELETE";
+            }();
+            return f;
+        default:
+            break;
+    }
+    const int primary = code & 0xff;
+    f.kind = code > 0 && (primary == kBusy || primary == kLocked) ? Failure::Kind::Busy
+                                                                   : Failure::Kind::Other;
+    return f;
+}
+
 }  // namespace
+
+std::string failure_text(const Failure& f, const ColumnWords& words) {
+    auto names = [&] {
+        std::vector<std::string> named;
+        if (words) {
+            for (const std::string& c : f.columns) {
+                if (std::optional<std::string> w = words(f.table, c); w && !w->empty())
+                    named.push_back(std::move(*w));
+            }
+        }
+        if (named.empty()) named = f.columns;
+        std::string out;
+        for (const std::string& n : named) out += (out.empty() ? "" : "、") + n;
+        return out;
+    };
+    auto with = [&](std::string meaning, const std::string& what) {
+        if (!what.empty()) meaning += "：" + what;
+        return meaning + "\n" + f.engine_text;
+    };
+    switch (f.kind) {
+        case Failure::Kind::NotNull:
+            return with("不能为空", names());
+        case Failure::Kind::Unique:
+            return with("与已有记录重复", names());
+        case Failure::Kind::Check:
+            return with("不符合数据要求", f.constraint);
+        case Failure::Kind::ForeignKey:
+            return f.deleting ? with("仍有其他记录引用，不能删除", f.table)
+                              : with("关联的记录不存在", f.table);
+        case Failure::Kind::Busy:
+            return with("数据库忙，请稍后再试", "");
+        case Failure::Kind::None:
+        case Failure::Kind::Other:
+            break;
+    }
+    return f.engine_text;
+}
 
 // --- Cursor ----------------------------------------------------------------------------------
 
@@ -173,13 +308,15 @@ void Transaction::set_ok(int64_t rows) {
     SQLCode = 0;
     SQLDBCode = 0;
     SQLErrText.clear();
+    failure = Failure{};
     rows_affected = rows;
 }
 
-int Transaction::set_error(int code, std::string text) {
+int Transaction::set_error(int code, std::string text, std::string_view sql) {
     SQLCode = -1;
     SQLDBCode = code;
-    SQLErrText = std::move(text);
+    failure = failure_of(code, std::move(text), sql);
+    SQLErrText = failure_text(failure);
     rows_affected = 0;
     return -1;
 }
@@ -334,7 +471,7 @@ int Transaction::execute(std::string_view sql, const Params& params) {
         }
         if (step == BackendStatement::Step::Error) {
             stmt->reset();
-            return set_error(status);
+            return set_error(status, sql);
         }
         break;
     }

@@ -5,8 +5,10 @@
 // fields.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +31,30 @@ struct ResultSet {
 };
 
 class Transaction;
+
+// What a failed call met, as far as the engine's answer tells: the common constraint failures
+// with the table and columns the engine names, a database busy with another workstation's
+// write, or another failure. A plain value.
+struct Failure {
+    enum class Kind { None, NotNull, Unique, Check, ForeignKey, Busy, Other };
+    Kind kind = Kind::None;
+    std::string table;                 // the table the engine (or, for FOREIGN KEY, the statement) names
+    std::vector<std::string> columns;  // NOT NULL, UNIQUE: the columns, without their table
+    std::string constraint;            // CHECK: the constraint's name or rule as the engine gives it
+    bool deleting = false;             // FOREIGN KEY: the failing statement was a DELETE
+    std::string engine_text;           // the engine's own text
+};
+
+// The words a caller has for a column of a table (a grid's heading), nullopt for none.
+using ColumnWords =
+    std::function<std::optional<std::string>(std::string_view table, std::string_view column)>;
+
+// The text of a failure that a user can act on: for a constraint or a busy database what it
+// means, then the engine's text on a line of its own ("不能为空：方案名称\nNOT NULL constraint
+// failed: vuto_m_table.prj_hname"); the engine's text alone for any other failure. Columns are
+// named by `words` where it has words for some of them (only those are named), else by their
+// names.
+std::string failure_text(const Failure& failure, const ColumnWords& words = {});
 
 // A declared cursor. Owns its statement; closing (or destroying) it releases the statement.
 // Results go to the owning Transaction's SQLCode/SQLDBCode/SQLErrText/rows_affected. Must not
@@ -67,13 +93,15 @@ class Cursor {
 // begun in its place, which waits for another workstation's write to end; so a transaction
 // holds the database for writing only from its first change to its COMMIT or ROLLBACK. Every call
 // sets SQLCode (0 success, 100 no row, -1 error), SQLDBCode (the engine's error number, 0 on
-// success), SQLErrText (the engine's text) and rows_affected (rows affected or fetched).
-// Non-copyable. UI thread only.
+// success), SQLErrText (failure_text of the failure: the engine's text, after what it means
+// for the common failures), `failure` (what the failure was) and rows_affected (rows affected
+// or fetched). Non-copyable. UI thread only.
 class Transaction {
   public:
     int SQLCode = 0;
     int SQLDBCode = 0;
     std::string SQLErrText;
+    Failure failure;
     int64_t rows_affected = 0;
 
     Transaction();
@@ -130,8 +158,11 @@ class Transaction {
     bool writing_ = false;  // the open transaction is a writing one
 
     void set_ok(int64_t rows = 0);
-    int set_error(int code, std::string text);
-    int set_error(const EngineStatus& status) { return set_error(status.code, status.text); }
+    // `sql`: the failing statement, when known (a FOREIGN KEY failure names its table).
+    int set_error(int code, std::string text, std::string_view sql = {});
+    int set_error(const EngineStatus& status, std::string_view sql = {}) {
+        return set_error(status.code, status.text, sql);
+    }
     bool ensure_connected();
     bool ensure_begun();
     // Inside a writing transaction: a reading one is ended first.

@@ -309,6 +309,9 @@ class Grid {
     int first_editable_column() const;
     bool report_db_error(long code, const std::string& text, const std::string& sql, Buffer b,
                          long row);
+    // The heading of the column that `table`.`column` of the database is written from.
+    std::optional<std::string> db_column_heading(std::string_view table,
+                                                 std::string_view column) const;
     void apply_filter();
     void apply_sort();
 

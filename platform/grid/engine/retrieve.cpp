@@ -313,7 +313,12 @@ int Grid::Update(bool accept, bool reset) {
     for (const Pending& p : work) {
         if (trans_->execute(p.st.sql, p.st.params) != 0) {
             long code = trans_->SQLDBCode;
-            std::string text = trans_->SQLErrText;
+            // The failure in the grid's words: a column by its heading, where it has one.
+            std::string text = db::failure_text(
+                trans_->failure,
+                [this](std::string_view table, std::string_view column) {
+                    return db_column_heading(table, column);
+                });
             report_db_error(code, text, p.st.sql, p.buffer, p.row);
             return -1;
         }
@@ -325,6 +330,21 @@ int Grid::Update(bool accept, bool reset) {
     }
     if (reset) reset_update();
     return 1;
+}
+
+std::optional<std::string> Grid::db_column_heading(std::string_view table,
+                                                   std::string_view column) const {
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        const ColumnSpec& c = cols_[i];
+        if (!iequals(c.db_column(), column)) continue;
+        const size_t dot = c.dbname.rfind('.');
+        const std::string_view own =
+            dot == std::string::npos ? std::string_view(update_.table)
+                                     : std::string_view(c.dbname).substr(0, dot);
+        if (!table.empty() && !iequals(own, table)) continue;
+        return column_heading(static_cast<int>(i + 1));
+    }
+    return std::nullopt;
 }
 
 int Grid::reset_update() {
