@@ -125,6 +125,9 @@ class w_kc : public Sheet, public sib::EstimationTarget {
     bool install_formula(std::string_view formula);
     // Ends a grid update: COMMIT when it answered 1, ROLLBACK otherwise.
     void end_update(int update_result);
+    // The record's column of the target nutrient of entry `row`, found through the plant's
+    // nutrient list; nothing when the list lacks the target or the record lacks its column.
+    std::optional<int> target_column(long row);
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The estimation sheet's prediction formulas: the formula number that follows the focused
 // column, the check of a typed formula, the evaluation and the store of the estimate.
 
+#include <cmath>
 #include <string>
 
 #include "estimation/w_kc.h"
@@ -78,8 +79,25 @@ long w_kc::cb_1_clicked() {
         ctx_.services().MessageBox("提示", "公式计算结果为空值，请检查公式用到的营养素含量 ！");
         return 0;
     }
+    // An estimate the target's column cannot hold (or no number at all) is no estimate.
+    const std::optional<int> k = target_column(row);
+    const dw::ColumnSpec* target = k ? &dw_4.columns()[static_cast<size_t>(*k - 1)] : nullptr;
+    if (!std::isfinite(estimate.as_double()) || (target && !dw::number_fits(*target, estimate))) {
+        clear_estimate();
+        ctx_.services().MessageBox("提示", "公式计算结果超出营养素含量能存放的范围，请检查公式 ！");
+        return 0;
+    }
     st_1.Text(rt::format(estimate, "0.00"));
     return 0;
+}
+
+std::optional<int> w_kc::target_column(long row) {
+    const std::string target = rt::text_or_empty(dw_1.GetItemString(row, "element_name"));
+    for (long r = 1, n = dw_2.RowCount(); r <= n; ++r) {
+        if (rt::text_or_empty(dw_2.GetItemString(r, "element_name")) != target) continue;
+        return record_column(rt::text_or_empty(dw_2.GetItemString(r, "material_column_name")));
+    }
+    return std::nullopt;
 }
 
 long w_kc::cb_10_clicked() {
@@ -93,16 +111,13 @@ long w_kc::cb_10_clicked() {
     // The estimate as the display shows it, with its two decimals.
     const double estimate = rt::Double(st_1.Text());
     const std::string target = rt::text_or_empty(dw_1.GetItemString(row, "element_name"));
+    // From here on the raw material counts as changed, whether or not anything is stored.
+    ctx_.plant_retrievemat = false;
     if (dw_4.RowCount() == 0) {
         ctx_.services().MessageBox("提示", "请选择要计算的原料 ！");
         return 0;
     }
-    std::optional<int> k;
-    for (long r = 1, n = dw_2.RowCount(); r <= n; ++r) {
-        if (rt::text_or_empty(dw_2.GetItemString(r, "element_name")) != target) continue;
-        k = record_column(rt::text_or_empty(dw_2.GetItemString(r, "material_column_name")));
-        break;
-    }
+    const std::optional<int> k = target_column(row);
     if (!k) {
         ctx_.services().MessageBox(
             "警告", "营养素“" + target + "”在原料记录中没有存放含量的列，计算结果没有存库 ！");
@@ -110,7 +125,6 @@ long w_kc::cb_10_clicked() {
     }
     dw_4.SetItem(1, *k, estimate);
     end_update(dw_4.Update());
-    ctx_.plant_retrievemat = false;
     return 0;
 }
 

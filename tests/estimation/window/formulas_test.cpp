@@ -191,7 +191,7 @@ TEST_F(FormulasTest, StoringBeforeAnyEvaluationWarnsAndChangesNothing) {
     EXPECT_TRUE(ctx->plant_retrievemat);
 }
 
-TEST_F(FormulasTest, ATargetWithoutAColumnWarnsAndWritesNothing) {
+TEST_F(FormulasTest, ATargetWithoutAColumnWarnsWritesNothingAndMarksTheMaterialsChanged) {
     struct Case {
         const char* what;
         const char* change;
@@ -224,9 +224,9 @@ TEST_F(FormulasTest, ATargetWithoutAColumnWarnsAndWritesNothing) {
         EXPECT_EQ(box_texts(),
                   std::vector<std::string>{
                       "警告|营养素“代谢能”在原料记录中没有存放含量的列，计算结果没有存库 ！"});
-        // Not even the evaluation's inputs are written.
+        // Not even the evaluation's inputs are written; the flag is cleared all the same.
         EXPECT_EQ(stored_contents(1), "3.2|8|3|2|1.5");
-        EXPECT_TRUE(ctx->plant_retrievemat);
+        EXPECT_FALSE(ctx->plant_retrievemat);
         ctx->runtime.Close(*sheet);
         exec(c.undo);
     }
