@@ -191,8 +191,10 @@ int QtServices::file_dialog(bool save, std::string_view title, std::string& path
     // The save commands ask "文件存在，替换该文件 ？" themselves, once.
     if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(to_qt_filters(filter));
-    if (!default_extension.empty()) dialog.setDefaultSuffix(qs(default_extension));
+    const QStringList name_filters = to_qt_filters(filter);
+    dialog.setNameFilters(name_filters);
+    // No default suffix of Qt's own: a name typed without an extension takes the one of the type
+    // chosen in the list (below), whichever type that is.
     const QString start = qs(path.empty() ? file_name : path);
     if (!start.isEmpty()) {
         QFileInfo info(start);
@@ -209,8 +211,9 @@ int QtServices::file_dialog(bool save, std::string_view title, std::string& path
     if (chosen.isEmpty()) return 0;
     QString full = chosen.front();
     if (full.isEmpty()) return -1;
-    if (save && !default_extension.empty() && QFileInfo(full).suffix().isEmpty()) {
-        full += "." + qs(default_extension);
+    if (save) {
+        const int type = static_cast<int>(name_filters.indexOf(dialog.selectedNameFilter())) + 1;
+        full = qs(rt::with_chosen_extension(full.toStdString(), filter, type, default_extension));
     }
     path = full.toStdString();
     file_name = QFileInfo(full).fileName().toStdString();

@@ -26,7 +26,10 @@ class Renderer;
 // sensitive. An empty filter gives "所有文件 (*)".
 QStringList to_qt_filters(std::string_view filter);
 
-// rt::Services shown on the desktop. Every dialog it shows goes first to the dialog hook when
+// rt::Services shown on the desktop. A save dialog answers a name typed without an extension
+// with the extension of the type chosen in its list (rt::with_chosen_extension), so that the
+// file is written in the format the user chose. Every dialog it shows goes first to the dialog
+// hook when
 // one is set (tests answer dialogs there): a hook that answers true has dealt with the dialog
 // (pressed a button, chosen a file, driven a response window) and the dialog is not run.
 // Thread contract: UI thread only.

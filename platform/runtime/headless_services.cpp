@@ -22,18 +22,20 @@ int HeadlessServices::MessageBox(std::string_view title, std::string_view text, 
 int HeadlessServices::file_dialog(bool save, std::string_view title, std::string& path,
                                   std::string& file_name, std::string_view default_extension,
                                   std::string_view filter) {
-    FileAnswer answer{0, {}};
+    FileAnswer answer{0, {}, 0};
     if (!file_answers_.empty()) {
         answer = std::move(file_answers_.front());
         file_answers_.pop_front();
     }
+    if (save && answer.result == 1 && answer.type > 0)
+        answer.path = with_chosen_extension(answer.path, filter, answer.type, default_extension);
     if (answer.result == 1) {
         path = answer.path;
         auto cut = path.find_last_of("/\\");
         file_name = cut == std::string::npos ? path : path.substr(cut + 1);
     }
     file_dialogs.push_back({save, std::string(title), std::string(default_extension),
-                            std::string(filter), answer.result, answer.path});
+                            std::string(filter), answer.result, answer.path, answer.type});
     return answer.result;
 }
 

@@ -31,6 +31,7 @@ class HeadlessServices : public Services {
         std::string title, default_extension, filter;
         int answer;
         std::string path;  // as answered
+        int type;          // the entry of the type list chosen (from 1); 0 when none was
     };
     struct PopupMenu {
         std::string window;  // class name
@@ -44,8 +45,11 @@ class HeadlessServices : public Services {
     // The next message box answers `button` (1-based; asserted to exist for that box).
     void answer_message_box(int button) { box_answers_.push_back(button); }
     // The next file dialog answers `result`; on 1 with `path` (file_name is its last part).
-    void answer_file_dialog(int result, std::string path = {}) {
-        file_answers_.push_back({result, std::move(path)});
+    // With `type` (from 1) the user typed `path` with that entry of the type list chosen, and a
+    // save dialog answers it as a desktop one does (rt::with_chosen_extension); without one
+    // (0) the path is answered exactly as given.
+    void answer_file_dialog(int result, std::string path = {}, int type = 0) {
+        file_answers_.push_back({result, std::move(path), type});
     }
     // The next popup menu answers `item` (1-based; asserted to exist; 0 dismisses it).
     void answer_popup_menu(int item) { popup_answers_.push_back(item); }
@@ -97,6 +101,7 @@ class HeadlessServices : public Services {
     struct FileAnswer {
         int result;
         std::string path;
+        int type;
     };
     std::deque<int> box_answers_;
     std::deque<FileAnswer> file_answers_;

@@ -23,6 +23,14 @@ enum class KeyCode { Enter, Escape, Tab, Space, Shift, Control, Up, Down, Left, 
 // Number of buttons of a set (1 to 3).
 int button_count(Buttons buttons);
 
+// The file a save dialog answers when the user typed `name` with the entry `type` (from 1) of
+// `filter` (the runtime's form, below) chosen in the dialog's type list: `name` itself when
+// its file name has an extension (a dot with something after it), else `name` with the
+// extension of that entry's pattern appended ("报表" with "*.CSV" chosen: "报表.CSV"), or with
+// `default_extension` when the entry names no single extension ("*.*", or no such entry).
+std::string with_chosen_extension(std::string_view name, std::string_view filter, int type,
+                                  std::string_view default_extension);
+
 // What the windows take from the desktop: dialogs, sound, pointer, clipboard, painting, and the
 // modal loop of response windows. The Qt front end and rt::HeadlessServices implement it.
 // Thread contract: UI thread only.
@@ -40,7 +48,8 @@ class Services {
     // pattern separated by commas ("文本文件(由tab符分隔列) (*.TXT),*.TXT,Excel文件
     // (*.XLS),*.XLS"). On 1 (chosen) path holds the full path and file_name the name alone; on 0
     // (cancelled) and -1 (error) both are left as they were. Both come in as the dialog's starting
-    // values.
+    // values. A name typed without an extension is answered with the extension of the type
+    // chosen in the dialog's list (with_chosen_extension).
     virtual int GetFileSaveName(std::string_view title, std::string& path, std::string& file_name,
                                 std::string_view default_extension = {},
                                 std::string_view filter = {}) = 0;

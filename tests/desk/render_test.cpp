@@ -368,7 +368,8 @@ TEST(FileFilters, RuntimeFiltersBecomeQtFiltersOfBothCases) {
 
 TEST_F(Rendered, FileDialogsAnswerThePathChosenOrCancel) {
     QTemporaryDir dir;
-    const QString target = dir.path() + "/方案.txt";
+    // A name typed without an extension takes the one of the type chosen: the first, here.
+    const QString target = dir.path() + "/方案.TXT";
     services->set_dialog_hook([&](QDialog& d) {
         auto& fd = dynamic_cast<QFileDialog&>(d);
         EXPECT_EQ(fd.windowTitle(), QString::fromUtf8("存储数据"));
@@ -382,7 +383,7 @@ TEST_F(Rendered, FileDialogsAnswerThePathChosenOrCancel) {
         services->GetFileSaveName("存储数据", path, name, "txt", "文本文件,*.TXT,CSV文件,*.CSV"),
         1);
     EXPECT_EQ(QString::fromStdString(path), target);
-    EXPECT_EQ(name, "方案.txt");
+    EXPECT_EQ(name, "方案.TXT");
 
     services->set_dialog_hook([](QDialog& d) {
         d.reject();
