@@ -3,7 +3,6 @@
 #include <array>
 #include <cassert>
 
-#include "platform/grid/saveas/save_as.h"
 #include "platform/grid/saveas/table_from.h"
 #include "platform/runtime/gbk.h"
 #include "platform/runtime/mask.h"
@@ -107,17 +106,18 @@ long ReportSheet::dw_savedata() {
     // The old file stays until a complete new one takes its name: a save that fails keeps it.
     if (!sib::may_replace_file(ctx_, docname)) return 0;
     int i = 1;
+    std::string reason;  // why the grid's save-as failed, for the user
     const FileType* type = file_type(rt::to_upper(rt::Right(named, 3)));
     if (type == nullptr) {
         i = -1;  // a name of none of the seven types saves nothing
     } else if (type->saveas_type != 0) {
-        i = dw::saveas::SaveAs(dw_1, docname, type->saveas_type, true);
+        i = dw::saveas::SaveAs(dw_1, docname, type->saveas_type, true, reason, ctx_.today());
     } else if (type->key == "DOC") {
-        savedocfile1(dw_1, docname);
+        savedocfile1(dw_1, docname);  // each export tells its own failures
     } else {
         savexlsfile(dw_1, docname);
     }
-    if (i != 1) services.MessageBox("警告", "文件存储错误 ！");
+    if (i != 1) services.MessageBox("警告", sib::not_saved_text(reason));
     return 0;
 }
 

@@ -30,8 +30,10 @@ struct ReportDesign {
 // dw_1 stretched by every accepted resize, printing and preview (app::ReportPrinting), and
 // the frame's save command dw_savedata, which asks for a file and saves dw_1 by the last three
 // letters of its name: TXT, CSV, DBF, WKS and HTM through the grid's own save-as, DOC through
-// the member's savedocfile1 and XLS through its savexlsfile. An existing file is replaced only
-// by a complete new one; a failed save or a name of another type says "文件存储错误 ！".
+// the member's savedocfile1 and XLS through its savexlsfile. A composite report saves its
+// nested reports (dw::saveas::tables_from). An existing file is replaced only by a complete new
+// one; a failed save or a name of another type says "文件存储错误 ！", a failed save with its
+// reason on a second line (the exports tell their own failures).
 //
 // A member derives from it with its design, enters its own open event (which copies the plant
 // into aplant, retrieves dw_1 and ends with remember_size()) and writes its three exports.

@@ -8,9 +8,9 @@
 #include "platform/grid/saveas/save_as.h"
 #include "platform/grid/saveas/table_from.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/files.h"
 #include "platform/runtime/gbk.h"
 #include "platform/runtime/mask.h"
+#include "platform/runtime/save_failure.h"
 #include "platform/runtime/strings.h"
 #include "platform/siblings/functions.h"
 #include "platform/siblings/window_design.h"
@@ -174,11 +174,10 @@ long w_me_prj_thereport::dw_savedata() {
     // The old file stays until a complete new one takes its name.
     if (!sib::may_replace_file(ctx_, docname)) return 0;
     if (type == "TXT") {
-        std::string error;
-        if (!rt::replace_file(docname, text_form(dw_3), error)) {
-            services.MessageBox("警告", "文件不能打开 ！");
-        }
-    } else if (type == "DOC") {
+        std::string reason;
+        if (!rt::save_file(docname, text_form(dw_3), reason))
+            services.MessageBox("警告", sib::not_saved_text(reason));
+    } else if (type == "DOC") {  // the exports tell their own failures
         savedocfile1(dw_3, docname);
     } else {
         savexlsfile(dw_3, docname);

@@ -5,6 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/office/docx.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/save_failure.h"
+#include "platform/siblings/functions.h"
+
 namespace app::exporting {
 
 ExportRun::ExportRun(sib::Context& ctx, const ExportKind& kind, std::string filename)
@@ -17,8 +22,7 @@ ExportRun::~ExportRun() {
         // The export did not reach its end: nothing of it is kept. The document was never
         // saved (or its save failed and left the old file as it was), and the server goes
         // with it.
-        if (word_ && word_->connected()) word_->Application().quit();
-        if (excel_ && excel_->connected()) excel_->Application().quit();
+        quit_server();
     }
     end();
 }
@@ -79,16 +83,35 @@ void ExportRun::close_progress() {
     if (std::find(open.begin(), open.end(), w) != open.end()) ctx_.runtime.Close(*w);
 }
 
-void ExportRun::finish(office::word::Document& document) {
+bool ExportRun::finish(office::word::Document& document) {
     show();
-    document.SaveAs(filename_);
+    try {
+        document.SaveAs(filename_);
+    } catch (const rt::RuntimeError&) {
+        return not_saved(office::word::save_docx(document.model()).to_bytes().size());
+    }
     after_save();
+    return true;
 }
 
-void ExportRun::finish(office::excel::Workbook& workbook) {
+bool ExportRun::finish(office::excel::Workbook& workbook) {
     show();
-    workbook.SaveAs(filename_);
+    try {
+        workbook.SaveAs(filename_);
+    } catch (const rt::RuntimeError&) {
+        return not_saved(office::excel::save_workbook(workbook).to_bytes().size());
+    }
     after_save();
+    return true;
+}
+
+bool ExportRun::not_saved(std::uintmax_t bytes) {
+    if (rt::save_failure_cause(filename_, bytes).empty()) throw;
+    // As a run that did not reach its end: the server goes with its document.
+    quit_server();
+    end();
+    ctx_.services().MessageBox("警告", sib::not_saved_text(rt::not_saved_reason(filename_, bytes)));
+    return false;
 }
 
 void ExportRun::show() {
@@ -104,6 +127,11 @@ void ExportRun::after_save() {
         if (excel_) excel_->DisconnectObject();
     }
     end();
+}
+
+void ExportRun::quit_server() {
+    if (word_ && word_->connected()) word_->Application().quit();
+    if (excel_ && excel_->connected()) excel_->Application().quit();
 }
 
 void ExportRun::end_unsaved() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,9 +104,14 @@ class ExportRun {
     // Application.Visible = true, `document.SaveAs(filename)` (the document or workbook the
     // kind saves, which the export names), DisconnectObject() for the kind that sends it, the
     // automation object released and the arrow pointer. The server stays running and visible
-    // with the saved document open.
-    void finish(office::word::Document& document);
-    void finish(office::excel::Workbook& workbook);
+    // with the saved document open; answers true.
+    // A save that the file system refuses (no such folder, no permission, a full disk:
+    // rt::save_failure_cause) is the user's situation, not a fault: the server is quit with its
+    // document, the arrow set, "警告" / "文件存储错误 ！" shown with the reason on a second line,
+    // and false answered; no file is written and an existing one stays as it was. Any other
+    // failure of the save is a fault and is thrown on.
+    bool finish(office::word::Document& document);
+    bool finish(office::excel::Workbook& workbook);
 
     // The end of an export that stops on purpose without saving (a report its steps will not
     // write): the progress window closed, the automation object released, the arrow pointer.
@@ -115,6 +121,11 @@ class ExportRun {
   private:
     void show();
     void after_save();
+    // After a failed SaveAs of `bytes` bytes: false and the end of an unsaved run told to the
+    // user when the file system refused the file; otherwise the save's error is thrown on.
+    bool not_saved(std::uintmax_t bytes);
+    // Quits the connected server with its documents, unsaved.
+    void quit_server();
     // Closes the progress window; the first time also releases the automation object and sets
     // the arrow pointer.
     void end();

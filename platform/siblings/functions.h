@@ -77,14 +77,19 @@ using ItemCheck = std::function<bool(long row, int column, std::string_view text
 // memory of the order of the file. Answers the number of rows added, 0 cancelled, -1 failed.
 int dwreaddata(Context& ctx, dw::Grid& grid, const ItemCheck& check = {});
 
-// Saves the grid through its own save-as (dw::saveas::SaveAs) to a file the user chooses, the
-// format following the file name's extension after its last dot, without regard to case:
-// TXT tab-separated text, CSV, DBF dBASE, WKS Lotus worksheet, HTM HTML table; `headings`
-// writes the column headings. An existing file is replaced only after the user answers Yes to
-// "文件存在，替换该文件 ？", and stays as it was when the save fails ("文件存储错误 ！") or the
-// extension is none of the five (which is said). Answers 1 saved, 0 cancelled or not
+// Saves the grid through its own save-as (dw::saveas::SaveAs) to a file the user chooses
+// ("选择文件"), the format following the file name's extension after its last dot, without
+// regard to case: TXT tab-separated text, CSV, DBF dBASE, WKS Lotus worksheet, HTM HTML table;
+// `headings` writes the column headings. An existing file is replaced only after the user
+// answers Yes to "文件存在，替换该文件 ？", and stays as it was when the save fails ("文件存储错误
+// ！" with the reason on a second line) or the extension is none of the five (which is said).
+// The date a dBASE file records is the context's today(). Answers 1 saved, 0 cancelled or not
 // replaced, -1 failed.
 int dwsavedataall(Context& ctx, dw::Grid& grid, bool headings);
+
+// The text of the warning after a failed save: "文件存储错误 ！", and the reason (what the
+// writer or rt::not_saved_reason says) on a second line when there is one.
+std::string not_saved_text(std::string_view reason);
 // The grid's save-as type of a file name by its extension as above (1, 2, 7, 4, 13), 0 for
 // any other extension or none.
 int grid_file_type(std::string_view file_name);

@@ -55,20 +55,31 @@ bool may_replace_file(Context& ctx, const std::string& path) {
                                      rt::Buttons::YesNo) == 1;
 }
 
+std::string not_saved_text(std::string_view reason) {
+    std::string text = "文件存储错误 ！";
+    if (!reason.empty()) {
+        text += '\n';
+        text += reason;
+    }
+    return text;
+}
+
 int dwsavedataall(Context& ctx, dw::Grid& grid, bool headings) {
+    rt::Services& services = ctx.services();
     std::string path, file_name;
-    const int chosen = ctx.services().GetFileSaveName("选择文件", path, file_name, "TXT", kFilter);
+    const int chosen = services.GetFileSaveName("选择文件", path, file_name, "TXT", kFilter);
     if (chosen != 1) return chosen == 0 ? 0 : -1;
     const int type = grid_file_type(file_name.empty() ? path : file_name);
     if (type == 0) {
-        ctx.services().MessageBox("警告", "只能存为 TXT、CSV、DBF、WKS 或 HTM 格式的文件 ！",
-                                  rt::Icon::Exclamation, rt::Buttons::OK);
+        services.MessageBox("警告", "只能存为 TXT、CSV、DBF、WKS 或 HTM 格式的文件 ！",
+                            rt::Icon::Exclamation, rt::Buttons::OK);
         return -1;
     }
     if (!may_replace_file(ctx, path)) return 0;
-    if (dw::saveas::SaveAs(grid, path, type, headings) != 1) {
-        ctx.services().MessageBox("警告", "文件存储错误 ！", rt::Icon::Exclamation,
-                                  rt::Buttons::OK);
+    std::string error;
+    if (dw::saveas::SaveAs(grid, path, type, headings, error, ctx.today()) != 1) {
+        services.MessageBox("警告", not_saved_text(error), rt::Icon::Exclamation,
+                            rt::Buttons::OK);
         return -1;
     }
     return 1;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest/QTest>
 #include <set>
 #include <string>
@@ -130,6 +131,69 @@ TEST_F(PurchaseReportOnDesktop, TheFramesSaveCommandWritesWordAndExcel) {
     const auto book = office::excel::load_workbook_file(xls);
     EXPECT_EQ(book->worksheet(1).text(13, 3), "玉米");
     EXPECT_EQ(book->worksheet(2).text(4, 2), "玉米");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The user types a name without an extension and picks the CSV type: the report is saved as a
+// CSV file of that name with the type's extension, both sections in it.
+TEST_F(PurchaseReportOnDesktop, TheCsvTypeChosenSavesTheReportForASpreadsheet) {
+    open_report("2026-11-01", "2026-12-31");
+    app->services().set_dialog_hook([&](QDialog& d) {
+        auto* fd = dynamic_cast<QFileDialog*>(&d);
+        if (fd == nullptr) return false;
+        fd->selectNameFilter(fd->nameFilters().value(1));
+        EXPECT_TRUE(fd->selectedNameFilter().contains("*.CSV"));
+        fd->selectFile(dir.path() + "/采购");
+        static_cast<QDialog*>(fd)->accept();
+        return true;
+    });
+    choose("m_savedata");
+    app->services().set_dialog_hook(nullptr);
+    const QString csv = dir.path() + "/采购.CSV";
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no file " << csv.toStdString();
+    const std::string text = file.readAll().toStdString();
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF原料代码,编号,原料名称,购入量(吨),", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n\r\n原料代码,编号,原料名称,购入量(吨),单位,"), std::string::npos)
+        << "the detail after the summary";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // Kept beside the screenshots, for a look in an office suite.
+    QFile::remove(desk_test::screenshot_dir() + "/w_invent_matall.csv");
+    EXPECT_TRUE(file.copy(desk_test::screenshot_dir() + "/w_invent_matall.csv"));
+}
+
+// A save into a folder that is not there: the warning names the file and the cause, for Word as
+// for text, and no runtime-error box shows.
+TEST_F(PurchaseReportOnDesktop, ASaveThatCannotBeWrittenShowsTheFileAndTheCause) {
+    open_report("2026-12-01", "2026-12-31");
+    for (auto [name, shot] :
+         {std::pair{"采购.doc", "save_warning_doc"}, {"采购.txt", "save_warning_txt"}}) {
+        SCOPED_TRACE(name);
+        const QString target = dir.path() + "/没有的文件夹/" + QString::fromUtf8(name);
+        std::vector<std::string> shown;
+        app->services().set_dialog_hook([&](QDialog& d) {
+            if (auto* fd = dynamic_cast<QFileDialog*>(&d)) {
+                // Typed whole into the name field (selectFile would look for the folder).
+                auto* name_field = fd->findChild<QLineEdit*>("fileNameEdit");
+                EXPECT_NE(name_field, nullptr);
+                if (name_field != nullptr) name_field->setText(target);
+                static_cast<QDialog*>(fd)->accept();
+                return true;
+            }
+            auto* box = dynamic_cast<QMessageBox*>(&d);
+            if (box == nullptr) return false;
+            shown.push_back(box->windowTitle().toStdString() + "/" + box->text().toStdString());
+            box->show();
+            EXPECT_FALSE(desk_test::save(desk_test::render(*box), shot).isEmpty());
+            box->buttons().front()->click();
+            return true;
+        });
+        choose("m_savedata");
+        app->services().set_dialog_hook(nullptr);
+        EXPECT_EQ(shown,
+                  std::vector<std::string>{"警告/文件存储错误 ！\n文件“" + target.toStdString() +
+                                           "”不能保存：文件夹不存在"});
+    }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

@@ -63,7 +63,7 @@ std::string field_text(const Column& col, const Field& f, const rt::Value& v, st
         // dBASE II has no date fields: a date is the text "yyyy-mm-dd".
         auto d = detail::date_of(v);
         if (!d || !rt::is_valid(*d) || d->year < 1 || d->year > 9999) {
-            error = "\"" + detail::cell_text(col, v) + "\" is not a date";
+            error = "“" + detail::cell_text(col, v) + "”不是日期";
             return {};
         }
         char buf[16];
@@ -76,19 +76,19 @@ std::string field_text(const Column& col, const Field& f, const rt::Value& v, st
         default: {
             auto n = detail::number_of(v);
             if (!n) {
-                error = "\"" + detail::cell_text(col, v) + "\" is not a number";
+                error = "“" + detail::cell_text(col, v) + "”不是数";
                 return {};
             }
             if (!std::isfinite(*n)) {
-                error = "the number is not finite";
+                error = "这个数不是有限的数";
                 return {};
             }
             if (col.kind == ColumnKind::Long) {
                 if (v.kind() == rt::Kind::Long) return std::to_string(v.as_long());
                 double r = rt::round_half_away(*n, 0);
                 if (std::fabs(r) >= 1e19) {
-                    error = "the number " + rt::String(v) + " does not fit a field of " +
-                            std::to_string(kMaxNumeric) + " digits";
+                    error = "数 " + rt::String(v) + " 超出了 " + std::to_string(kMaxNumeric) +
+                            " 位的字段";
                     return {};
                 }
                 return fixed(r, 0);
@@ -125,14 +125,14 @@ std::vector<std::string> dbf_field_names(const std::vector<Column>& columns) {
 Encoded encode_dbf(const Table& table, rt::Date today) {
     detail::check_shape(table);
     const auto& cols = table.columns;
-    if (cols.empty()) return {{}, "a dBASE file needs at least one column"};
+    if (cols.empty()) return {{}, "dBASE 文件至少要有一列"};
     if (cols.size() > kMaxFields) {
-        return {{}, detail::where(cols[kMaxFields], 0) + std::to_string(cols.size()) +
-                        " columns: a dBASE II file holds at most 32"};
+        return {{},
+                detail::where(cols[kMaxFields], 0) + "共 " + std::to_string(cols.size()) +
+                    " 列，dBASE II 文件最多 32 列"};
     }
     if (table.rows.size() > kMaxRecords) {
-        return {{}, "row " + std::to_string(kMaxRecords + 1) +
-                        ": a dBASE II file holds at most 65535 records"};
+        return {{}, "第 " + std::to_string(kMaxRecords + 1) + " 行：dBASE II 文件最多 65535 行"};
     }
 
     // Field layout, then every value's text; the widths that depend on the data grow as the
@@ -141,9 +141,9 @@ Encoded encode_dbf(const Table& table, rt::Date today) {
     std::vector<Field> fields(cols.size());
     size_t record_length = 1;
     auto record_too_long = [&](size_t c, size_t row) {
-        return Encoded{{}, detail::where(cols[c], row) + "the record takes " +
-                               std::to_string(record_length) +
-                               " bytes, more than the 1000 of a dBASE II record"};
+        return Encoded{{},
+                       detail::where(cols[c], row) + "一行占 " + std::to_string(record_length) +
+                           " 字节，超过了 dBASE II 一行的 1000 字节"};
     };
     for (size_t c = 0; c < cols.size(); ++c) {
         Field& f = fields[c];
@@ -186,11 +186,11 @@ Encoded encode_dbf(const Table& table, rt::Date today) {
             const int limit = f.type == 'C' ? kMaxChar : kMaxNumeric;
             const int most = sized_by_data ? limit : f.width;
             if (len > most) {
-                std::string why =
-                    f.type == 'C' ? "the text takes " + std::to_string(len) +
-                                        " GBK bytes, more than the field's " + std::to_string(most)
-                                  : "the number " + text + " does not fit the field's " +
-                                        std::to_string(most) + " characters";
+                std::string why = f.type == 'C'
+                                      ? "文字占 " + std::to_string(len) + " 字节，超过了字段的 " +
+                                            std::to_string(most) + " 字节"
+                                      : "数 " + rt::String(table.rows[r][c]) + " 超出了字段的 " +
+                                            std::to_string(most) + " 位";
                 return {{}, detail::where(cols[c], r + 1) + why};
             }
             if (len > std::max(f.width, 1)) {

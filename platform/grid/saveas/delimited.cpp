@@ -1,5 +1,6 @@
 // The text (tab-separated) and CSV writers.
 
+#include <span>
 #include <string>
 
 #include "platform/grid/saveas/save_as.h"
@@ -27,13 +28,13 @@ void append_csv_field(std::string& out, std::string_view text) {
 }
 
 template <class AppendField>
-std::string delimited(const Table& table, bool headings, char separator, AppendField append) {
+void delimited(std::string& out, const Table& table, bool headings, char separator,
+               AppendField append) {
     detail::check_shape(table);
-    std::string out;
-    auto line = [&](auto&& field_text) {
+    auto line = [&](auto&& field_of) {
         for (size_t c = 0; c < table.columns.size(); ++c) {
             if (c > 0) out += separator;
-            append(out, field_text(c));
+            append(out, field_of(c));
         }
         out += "\r\n";
     };
@@ -41,17 +42,38 @@ std::string delimited(const Table& table, bool headings, char separator, AppendF
     for (const auto& row : table.rows) {
         line([&](size_t c) { return detail::cell_text(table.columns[c], row[c]); });
     }
+}
+
+// The tables one after another, one empty line between two.
+template <class AppendField>
+std::string delimited(std::string out, std::span<const Table> tables, bool headings, char separator,
+                      AppendField append) {
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (t > 0) out += "\r\n";
+        delimited(out, tables[t], headings, separator, append);
+    }
     return out;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
+Encoded encode_text(std::span<const Table> tables, bool headings) {
+    return {delimited({}, tables, headings, '\t', append_text_field), {}};
+}
+
+Encoded encode_csv(std::span<const Table> tables, bool headings) {
+    return {delimited(std::string(kByteOrderMark), tables, headings, ',', append_csv_field), {}};
+}
+
 Encoded encode_text(const Table& table, bool headings) {
-    return {delimited(table, headings, '\t', append_text_field), {}};
+    return {delimited({}, {&table, 1}, headings, '\t', append_text_field), {}};
 }
 
 Encoded encode_csv(const Table& table, bool headings) {
-    return {"\xEF\xBB\xBF" + delimited(table, headings, ',', append_csv_field), {}};
+    return {delimited(std::string(kByteOrderMark), {&table, 1}, headings, ',', append_csv_field),
+            {}};
 }
 
 }  // namespace dw::saveas

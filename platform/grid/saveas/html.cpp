@@ -1,5 +1,6 @@
 // The HTML table writer.
 
+#include <span>
 #include <string>
 
 #include "platform/grid/saveas/save_as.h"
@@ -7,12 +8,11 @@
 #include "platform/runtime/text.h"
 
 namespace dw::saveas {
+namespace {
 
-Encoded encode_html(const Table& table, bool headings, const std::string& title) {
+void append_table(std::string& out, const Table& table, bool headings) {
     detail::check_shape(table);
-    std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    rt::append_markup_escaped(out, title, rt::Markup::Html);
-    out += "</title>\n</head>\n<body>\n<table border=\"1\">\n";
+    out += "<table border=\"1\">\n";
     if (headings) {
         out += "<tr>";
         for (const auto& col : table.columns) {
@@ -32,8 +32,26 @@ Encoded encode_html(const Table& table, bool headings, const std::string& title)
         }
         out += "</tr>\n";
     }
-    out += "</table>\n</body>\n</html>\n";
-    return {std::move(out), {}};
+    out += "</table>\n";
+}
+
+std::string document(std::span<const Table> tables, bool headings, const std::string& title) {
+    std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    rt::append_markup_escaped(out, title, rt::Markup::Html);
+    out += "</title>\n</head>\n<body>\n";
+    for (const Table& table : tables) append_table(out, table, headings);
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace
+
+Encoded encode_html(const Table& table, bool headings, const std::string& title) {
+    return {document({&table, 1}, headings, title), {}};
+}
+
+Encoded encode_html(std::span<const Table> tables, bool headings, const std::string& title) {
+    return {document(tables, headings, title), {}};
 }
 
 }  // namespace dw::saveas

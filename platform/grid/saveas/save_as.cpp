@@ -1,60 +1,57 @@
 #include "platform/grid/saveas/save_as.h"
 
 #include <cassert>
-#include <ctime>
 #include <filesystem>
 
-#include "platform/runtime/files.h"
+#include "platform/runtime/save_failure.h"
 
 namespace dw::saveas {
 
-rt::Date current_date() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-int save_as(const Table& table, const std::string& path, SaveAsType type, bool headings,
+int save_as(std::span<const Table> tables, const std::string& path, SaveAsType type, bool headings,
             std::string& error, rt::Date today) {
-    if (table.columns.empty()) {
-        error = "a table without columns has nothing to save";
+    assert((tables.size() == 1 || (type != SaveAsType::WKS && type != SaveAsType::dBASE)) &&
+           "a Lotus or dBASE file holds one table");
+    if (tables.empty()) {
+        error = "没有可存的表格";
         return -1;
+    }
+    for (const Table& table : tables) {
+        if (table.columns.empty()) {
+            error = "表格没有列，没有可存的数据";
+            return -1;
+        }
     }
     Encoded encoded;
     switch (type) {
         case SaveAsType::Text:
-            encoded = encode_text(table, headings);
+            encoded = encode_text(tables, headings);
             break;
         case SaveAsType::CSV:
-            encoded = encode_csv(table, headings);
+            encoded = encode_csv(tables, headings);
             break;
         case SaveAsType::WKS:
-            encoded = encode_wks(table, headings);
+            encoded = encode_wks(tables.front(), headings);
             break;
         case SaveAsType::dBASE:
-            encoded = encode_dbf(table, today);
+            encoded = encode_dbf(tables.front(), today);
             break;
         case SaveAsType::HTMLTable:
-            encoded = encode_html(table, headings, std::filesystem::path(path).stem().string());
+            encoded = encode_html(tables, headings, std::filesystem::path(path).stem().string());
             break;
         default:
-            error = "save-as type " + std::to_string(static_cast<int>(type)) +
-                    " is not one the grid writes";
+            error = "不能存为第 " + std::to_string(static_cast<int>(type)) + " 种格式";
             return -1;
     }
     if (!encoded.ok()) {
         error = std::move(encoded.error);
         return -1;
     }
-    if (!rt::replace_file(path, encoded.bytes, error)) return -1;
-    error.clear();
-    return 1;
+    return rt::save_file(path, encoded.bytes, error) ? 1 : -1;
 }
 
-int save_as(const Table& table, const std::string& path, SaveAsType type, bool headings) {
-    std::string error;
-    return save_as(table, path, type, headings, error);
+int save_as(const Table& table, const std::string& path, SaveAsType type, bool headings,
+            std::string& error, rt::Date today) {
+    return save_as(std::span<const Table>(&table, 1), path, type, headings, error, today);
 }
 
 }  // namespace dw::saveas

@@ -26,13 +26,21 @@
 // 13 HTML    a complete UTF-8 HTML document with one table, headings in <th> when asked, every
 //            text escaped.
 //
+// Several tables (the nested reports of a composite) save one after another in the text
+// formats: text and CSV write each table's heading line and rows, with one empty line between
+// two tables (CSV has one byte-order mark, at the start); HTML writes one document with one
+// table each. Lotus and dBASE hold one table.
+//
 // A value beyond its format's limits (a text longer than its dBASE field or a Lotus label, a
-// number wider than its dBASE field, too many rows or columns) fails the save with an error
-// naming the column and row; so does a table without columns. Nothing is written then. The file is written to a temporary file
-// in the target's folder and renamed over the target only when complete: a failed save leaves
-// the old file as it was and no temporary file behind.
+// number wider than its dBASE field, too many rows or columns) fails the save with a reason
+// naming the column and row; so does a table without columns. Nothing is written then. The
+// file is written to a temporary file in the target's folder and renamed over the target only
+// when complete: a failed save leaves the old file as it was and no temporary file behind. The
+// reasons are the user's words ("列“原料名称”第 3 行：…", "文件“…”不能保存：磁盘已满").
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/grid/saveas/table.h"
 #include "platform/runtime/value.h"
@@ -42,15 +50,14 @@ namespace dw::saveas {
 // The runtime's save-as type numbers.
 enum class SaveAsType : int { Text = 1, CSV = 2, WKS = 4, dBASE = 7, HTMLTable = 13 };
 
-// Today's date from the system clock (local time).
-rt::Date current_date();
-
 // Writes `table` to `path` as `type`: 1 on success, -1 on failure with the reason in `error`
-// (cleared on success). `today` is the date a dBASE header records.
+// (cleared on success). `today` is the date a dBASE header records (the caller's clock).
 // Thread contract: any thread; the table must not change while it is written.
 int save_as(const Table& table, const std::string& path, SaveAsType type, bool headings,
-            std::string& error, rt::Date today = current_date());
-int save_as(const Table& table, const std::string& path, SaveAsType type, bool headings);
+            std::string& error, rt::Date today);
+// The same for several tables, in order; Lotus and dBASE take exactly one (asserted).
+int save_as(std::span<const Table> tables, const std::string& path, SaveAsType type, bool headings,
+            std::string& error, rt::Date today);
 
 // The bytes of each format, for the save above and for tests. An encoding fails on values
 // beyond the format's limits: `error` says why and `bytes` is empty.
@@ -65,6 +72,10 @@ Encoded encode_csv(const Table& table, bool headings);
 Encoded encode_wks(const Table& table, bool headings);
 Encoded encode_dbf(const Table& table, rt::Date today);
 Encoded encode_html(const Table& table, bool headings, const std::string& title);
+// The text formats of several tables, joined as above.
+Encoded encode_text(std::span<const Table> tables, bool headings);
+Encoded encode_csv(std::span<const Table> tables, bool headings);
+Encoded encode_html(std::span<const Table> tables, bool headings, const std::string& title);
 
 // The dBASE field names of the columns, in column order (rules above).
 std::vector<std::string> dbf_field_names(const std::vector<Column>& columns);

@@ -56,9 +56,9 @@ void check_shape(const Table& table) {
 }
 
 std::string where(const Column& column, size_t row) {
-    std::string s = "column \"" + column.name + "\", ";
-    s += row == 0 ? std::string("heading") : "row " + std::to_string(row);
-    return s + ": ";
+    std::string s = "列“" + (column.heading.empty() ? column.name : column.heading) + "”";
+    s += row == 0 ? std::string("的标题") : "第 " + std::to_string(row) + " 行";
+    return s + "：";
 }
 
 }  // namespace dw::saveas::detail

@@ -28,7 +28,8 @@ int64_t days_from_civil(const rt::Date& d);
 // Asserts that every row has one value per column (a programmer error otherwise).
 void check_shape(const Table& table);
 
-// "column "<name>", row <n>: " for error texts; row 0 means the heading row.
+// "列“<heading>”第 <n> 行：" for the reasons a save gives the user (the column's name when it
+// has no heading); row 0 means the heading row ("列“<heading>”的标题：").
 std::string where(const Column& column, size_t row);
 
 }  // namespace dw::saveas::detail

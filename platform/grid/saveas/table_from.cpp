@@ -1,6 +1,8 @@
 #include "platform/grid/saveas/table_from.h"
 
+#include "platform/grid/reports/composite.h"
 #include "platform/grid/saveas/save_as.h"
+#include "platform/runtime/error.h"
 
 namespace dw::saveas {
 namespace {
@@ -58,15 +60,38 @@ Table table_from(const Grid& grid) {
     return table;
 }
 
-int SaveAs(const Grid& grid, const std::string& path, int type, bool headings) {
+std::vector<Table> tables_from(Grid& grid, SaveAsType type) {
+    if (!grid.is_composite()) return {table_from(grid)};
+    const bool one_table = type == SaveAsType::WKS || type == SaveAsType::dBASE;
+    if (one_table) {
+        std::string name = grid.definition().settings.get("saveas.single_table");
+        if (name.empty()) {
+            const std::vector<NestedReport> nested = grid.nested_reports();
+            if (nested.size() != 1)
+                throw rt::RuntimeError("组合报表没有指定存为单个表格时用哪个嵌套报表");
+            name = nested.front().name;
+        }
+        return {table_from(grid.nested_report(name))};
+    }
+    std::vector<Table> tables;
+    for (const NestedReport& n : grid.nested_reports())
+        tables.push_back(table_from(grid.nested_report(n.name)));
+    return tables;
+}
+
+int SaveAs(Grid& grid, const std::string& path, int type, bool headings, std::string& error,
+           rt::Date today) {
     switch (static_cast<SaveAsType>(type)) {
         case SaveAsType::Text:
         case SaveAsType::CSV:
         case SaveAsType::WKS:
         case SaveAsType::dBASE:
-        case SaveAsType::HTMLTable:
-            return save_as(table_from(grid), path, static_cast<SaveAsType>(type), headings);
+        case SaveAsType::HTMLTable: {
+            const auto t = static_cast<SaveAsType>(type);
+            return save_as(tables_from(grid, t), path, t, headings, error, today);
+        }
     }
+    error = "不能存为第 " + std::to_string(type) + " 种格式";
     return -1;
 }
 

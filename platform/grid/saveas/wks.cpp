@@ -85,9 +85,9 @@ Encoded encode_wks(const Table& table, bool headings) {
     const size_t ncols = table.columns.size();
     const size_t nrows = table.rows.size() + (headings ? 1 : 0);
     if (ncols > kMaxColumns)
-        return {{}, std::to_string(ncols) + " columns: a worksheet holds at most 256"};
+        return {{}, "共 " + std::to_string(ncols) + " 列，LOTUS 工作表最多 256 列"};
     if (nrows > kMaxRows)
-        return {{}, std::to_string(nrows) + " rows: a worksheet holds at most 8192"};
+        return {{}, "共 " + std::to_string(nrows) + " 行，LOTUS 工作表最多 8192 行"};
 
     std::string out;
     std::string bof;
@@ -100,7 +100,7 @@ Encoded encode_wks(const Table& table, bool headings) {
     put16(range, static_cast<uint16_t>(nrows == 0 ? 0 : nrows - 1));
     record(out, kRange, range);
 
-    const std::string too_long = "the text takes more than 239 GBK bytes, the most a label holds";
+    const std::string too_long = "文字超过了 239 字节，LOTUS 单元格最多存 239 字节的文字";
     size_t sheet_row = 0;
     if (headings) {
         for (size_t c = 0; c < ncols; ++c) {
@@ -124,8 +124,8 @@ Encoded encode_wks(const Table& table, bool headings) {
                 case ColumnKind::Long:
                 case ColumnKind::Decimal: {
                     auto n = detail::number_of(v);
-                    if (!n) return fail("\"" + detail::cell_text(col, v) + "\" is not a number");
-                    if (!std::isfinite(*n)) return fail("the number is not finite");
+                    if (!n) return fail("“" + detail::cell_text(col, v) + "”不是数");
+                    if (!std::isfinite(*n)) return fail("这个数不是有限的数");
                     bool whole = v.kind() == rt::Kind::Long || v.kind() == rt::Kind::Boolean;
                     if (whole && *n >= std::numeric_limits<int16_t>::min() &&
                         *n <= std::numeric_limits<int16_t>::max())
@@ -137,7 +137,7 @@ Encoded encode_wks(const Table& table, bool headings) {
                 case ColumnKind::Date: {
                     auto d = detail::date_of(v);
                     if (!d || !rt::is_valid(*d))
-                        return fail("\"" + detail::cell_text(col, v) + "\" is not a date");
+                        return fail("“" + detail::cell_text(col, v) + "”不是日期");
                     if (auto serial = date_serial(*d)) {
                         number(out, c, sheet_row, *serial, kFormatDate);
                     } else if (!label(out, c, sheet_row, rt::String(rt::Value(*d)))) {

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include "export_fixture.h"
 #include "platform/office/docx.h"
 #include "platform/runtime/error.h"
 #include "sample_exports.h"
 #include "tests/support/progress_log.h"
+#include "tests/support/refused_places.h"
 
 namespace app::exporting::testing {
 namespace {
@@ -194,12 +196,51 @@ TEST_P(ExportRunTest, AnExportThatFailsHalfWayLeavesNoWindowNoServerAndNoFile) {
     }
 }
 
-TEST_P(ExportRunTest, ASaveThatFailsLeavesNoServerBehind) {
-    const std::string saved = (dir / "没有的文件夹" / (std::string("库存") + k().extension)).string();
-    EXPECT_THROW(run(three_rows, saved), rt::RuntimeError);
+// A save the file system refuses is the user's situation: a warning naming the file and the
+// cause, no runtime error, and nothing left behind.
+TEST_P(ExportRunTest, ASaveTheFileSystemRefusesIsToldAndLeavesNoServerBehind) {
+    const test_support::ReadOnlyFolder read_only;
+    const test_support::FullDisk full;
+    fs::create_directory(file("占用"));
+    const std::string name = std::string("库存") + k().extension;
+    struct Place {
+        const char* what;
+        bool available;
+        std::string path;
+        const char* cause;
+    } places[] = {
+        {"a folder that is not there", true, file("没有的文件夹/" + name), "文件夹不存在"},
+        {"a folder of the file's name", true, file("占用"), "已有同名的文件夹"},
+        {"a read-only folder", read_only.available(), read_only.file(name),
+         ::geteuid() == 0 ? "磁盘是只读的" : "没有写入权限"},
+        {"a full disk", full.available(), full.file(name), "磁盘已满"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        if (!p.available) {
+            std::cout << "[ SKIPPED  ] " << p.what << ": this machine offers none\n";
+            continue;
+        }
+        services->boxes.clear();
+        services->pointers.clear();
+        run(three_rows, p.path);
+        ASSERT_EQ(services->boxes.size(), 1u);
+        EXPECT_EQ(services->boxes[0].title, "警告");
+        EXPECT_EQ(services->boxes[0].text,
+                  "文件存储错误 ！\n文件“" + p.path + "”不能保存：" + p.cause);
+        EXPECT_EQ(services->pointer, rt::Pointer::Arrow) << "the arrow while the box shows";
+        expect_frame_closed();
+        EXPECT_EQ(servers_running(), 0u);
+        EXPECT_FALSE(fs::is_regular_file(p.path));
+    }
+}
+
+// A save that fails for none of the file system's reasons is a fault of the program.
+TEST_P(ExportRunTest, ASaveThatFailsOtherwiseStaysAFault) {
+    EXPECT_THROW(run(three_rows, ""), rt::RuntimeError);
+    EXPECT_TRUE(services->boxes.empty());
     expect_frame_closed();
     EXPECT_EQ(servers_running(), 0u);
-    EXPECT_FALSE(fs::exists(saved));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExportRunTest, ::testing::ValuesIn(kinds),

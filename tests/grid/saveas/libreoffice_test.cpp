@@ -36,7 +36,7 @@ TEST(OfficeSuite, ReadsTheCsvAndLotusFiles) {
     };
     for (const auto& c : cases) {
         std::string error;
-        ASSERT_EQ(save_as(t, dir.file(c.file), c.type, true, error), 1) << error;
+        ASSERT_EQ(save_as(t, dir.file(c.file), c.type, true, error, kSaveDay), 1) << error;
         auto rows = test_support::libreoffice_sheet(dir.path(), dir.file(c.file), c.infilter);
         ASSERT_GE(rows.size(), 3u) << c.file << " was not converted";
         EXPECT_EQ(rows[0], c.heading) << c.file;

@@ -16,6 +16,9 @@ namespace dw::saveas::test {
 
 namespace fs = std::filesystem;
 
+// The day the tests' saves record in a dBASE header.
+inline constexpr rt::Date kSaveDay{2026, 12, 21};
+
 using test_support::TempDir;
 
 inline std::string read_bytes(const std::string& path) {

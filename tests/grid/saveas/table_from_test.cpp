@@ -92,7 +92,8 @@ TEST_F(TableFrom, RowsAreThePrimaryBufferInItsOrder) {
 TEST_F(TableFrom, GridSavesAsText) {
     TempDir dir;
     std::string error;
-    ASSERT_EQ(save_as(table_from(grid), dir.file("g.txt"), SaveAsType::Text, true, error), 1)
+    ASSERT_EQ(save_as(table_from(grid), dir.file("g.txt"), SaveAsType::Text, true, error, kSaveDay),
+              1)
         << error;
     EXPECT_EQ(read_bytes(dir.file("g.txt")),
               "编号\t原料  名称\tmaterial_fprice\tmaterial_fval\tbuild_date\tstamp\r\n"
@@ -112,7 +113,8 @@ TEST_F(TableFrom, GridSaveAsPicksTheWriterByTypeNumber) {
          {Case{1, 1, "编号\t"}, Case{2, 1, "\xEF\xBB\xBF"}, Case{4, 1, "\x00\x00\x02\x00"},
           Case{7, 1, "\x02"}, Case{13, 1, "<!DOCTYPE html>"}, Case{3, -1, ""}, Case{0, -1, ""}}) {
         const std::string path = dir.file("g" + std::to_string(c.type));
-        EXPECT_EQ(SaveAs(grid, path, c.type, true), c.result) << c.type;
+        std::string error;
+        EXPECT_EQ(SaveAs(grid, path, c.type, true, error, kSaveDay), c.result) << c.type;
         const std::string want(c.starts,
                                c.type == 4 ? 4 : std::char_traits<char>::length(c.starts));
         if (c.result == 1) {
@@ -140,8 +142,8 @@ TEST(TableFromGrid, GridWithoutTableColumnsSavesNothing) {
     const std::string kept = dir.file("kept");
     write_bytes(kept, "old");
     for (int type : {1, 2, 4, 7, 13}) {
-        EXPECT_EQ(SaveAs(texts, dir.file("new"), type, true), -1) << type;
-        EXPECT_EQ(SaveAs(texts, kept, type, true), -1) << type;
+        EXPECT_EQ(SaveAs(texts, dir.file("new"), type, true, error, kSaveDay), -1) << type;
+        EXPECT_EQ(SaveAs(texts, kept, type, true, error, kSaveDay), -1) << type;
     }
     EXPECT_EQ(dir.files(), std::vector<std::string>{"kept"});
     EXPECT_EQ(read_bytes(kept), "old");

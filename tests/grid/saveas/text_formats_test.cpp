@@ -99,8 +99,9 @@ TEST(HtmlFormat, NoHeadingRowWhenNotAsked) {
 TEST(HtmlFormat, SaveTakesTheTitleFromTheFileName) {
     TempDir dir;
     std::string error;
-    ASSERT_EQ(
-        save_as(inventory_table(), dir.file("库存报表.htm"), SaveAsType::HTMLTable, true, error), 1)
+    ASSERT_EQ(save_as(inventory_table(), dir.file("库存报表.htm"), SaveAsType::HTMLTable, true,
+                      error, kSaveDay),
+              1)
         << error;
     EXPECT_NE(read_bytes(dir.file("库存报表.htm")).find("<title>库存报表</title>"),
               std::string::npos);

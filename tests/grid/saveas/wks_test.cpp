@@ -135,16 +135,18 @@ TEST(WksFormat, LimitsOfRowsColumnsAndLabels) {
         const char* error;
     } cases[] = {
         {"8191 rows and headings", wide_table(2, 8191), true, nullptr},
-        {"8192 rows and headings", wide_table(2, 8192), true, "8193 rows"},
+        {"8192 rows and headings", wide_table(2, 8192), true,
+         "共 8193 行，LOTUS 工作表最多 8192 行"},
         {"8192 rows without headings", wide_table(2, 8192), false, nullptr},
         {"256 columns", wide_table(256, 1), true, nullptr},
-        {"257 columns", wide_table(257, 1), true, "257 columns"},
+        {"257 columns", wide_table(257, 1), true, "共 257 列，LOTUS 工作表最多 256 列"},
         {"label of 239 bytes", text(std::string(239, 'a')), true, nullptr},
-        {"label of 240 bytes", text(std::string(240, 'a')), true, "column \"col\", row 1: "},
+        {"label of 240 bytes", text(std::string(240, 'a')), true,
+         "列“h”第 1 行：文字超过了 239 字节"},
         {"Chinese label of 238 bytes", text(chinese_119), true, nullptr},
-        {"Chinese label of 240 bytes", text(chinese_120), true, "more than 239 GBK bytes"},
-        {"heading too long", text(chinese_120, true), true, "column \"col\", heading: "},
-        {"text in a number column", single_number("abc"), true, "\"abc\" is not a number"},
+        {"Chinese label of 240 bytes", text(chinese_120), true, "文字超过了 239 字节"},
+        {"heading too long", text(chinese_120, true), true, "”的标题：文字超过了 239 字节"},
+        {"text in a number column", single_number("abc"), true, "列“n”第 1 行：“abc”不是数"},
     };
     for (const auto& c : cases) {
         Encoded e = encode_wks(c.table, c.headings);

@@ -62,7 +62,9 @@ TEST_F(SaveDataAllTest, TheExtensionChoosesTheGridsOwnFormat) {
         // titled by the file's name).
         fs::create_directories(dir.file("expected"));
         const std::string expected = dir.file(std::string("expected/") + c.name);
-        ASSERT_EQ(dw::saveas::SaveAs(grid, expected, c.type, true), 1);
+        std::string error;
+        ASSERT_EQ(dw::saveas::SaveAs(grid, expected, c.type, true, error, ctx->today()), 1)
+            << error;
         EXPECT_EQ(read_file(dir.file(c.name)), read_file(expected));
         fs::remove(dir.file(c.name));
     }
@@ -115,12 +117,13 @@ TEST_F(SaveDataAllTest, AFailedSaveSaysSoAndLeavesWhatWasThere) {
     // A folder that does not exist, and a name taken by a folder.
     fs::create_directory(dir.file("taken.txt"));
     write_file(dir.file("taken.txt/inside"), "kept");
-    for (const std::string& path : {dir.file("missing/生产.txt"), dir.file("taken.txt")}) {
+    for (auto [path, cause] : {std::pair{dir.file("missing/生产.txt"), "文件夹不存在"},
+                               std::pair{dir.file("taken.txt"), "已有同名的文件夹"}}) {
         SCOPED_TRACE(path);
         services->boxes.clear();
         services->answer_message_box(1);  // replace: yes, where asked
         EXPECT_EQ(save(path), -1);
-        EXPECT_EQ(box_texts().back(), "警告|文件存储错误 ！");
+        EXPECT_EQ(box_texts().back(), "警告|文件存储错误 ！\n文件“" + path + "”不能保存：" + cause);
     }
     EXPECT_EQ(read_file(dir.file("taken.txt/inside")), "kept");
 }

@@ -57,7 +57,7 @@ TEST_P(FamilySave, TheGridsFormatsByTheLastThreeLetters) {
         {"报表.txt", sa::encode_text(table, true).bytes},
         {"报表2.TXT", sa::encode_text(table, true).bytes},
         {"报表.Csv", sa::encode_csv(table, true).bytes},
-        {"报表.dbf", sa::encode_dbf(table, sa::current_date()).bytes},
+        {"报表.dbf", sa::encode_dbf(table, ctx->today()).bytes},
         {"报表.wks", sa::encode_wks(table, true).bytes},
         {"报表.htm", sa::encode_html(table, true, "报表").bytes},
     };
@@ -97,7 +97,11 @@ TEST_P(FamilySave, AnExistingFileIsKeptUnlessAWholeNewOneReplacesIt) {
     services->boxes.clear();
     services->answer_message_box(1);  // 是, and the save fails
     save(w, "报表.dbf");
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{kReplace, kSaveError}));
+    // The reason reaches the user: the column and the row beyond the format's limits.
+    EXPECT_EQ(box_texts(),
+              (std::vector<std::string>{
+                  kReplace, std::string(kSaveError) +
+                                "\n列“原料名称”第 2 行：文字占 40 字节，超过了字段的 30 字节"}));
     EXPECT_EQ(test_support::read_file(dbf), "old dbf");
 
     services->boxes.clear();

@@ -39,7 +39,11 @@ TEST_F(UsageFailures, AFailedSaveClosesTheProgressWindowAndQuitsTheServer) {
     for (const ExportCall& k : kExportCalls) {
         SCOPED_TRACE(k.name);
         progress.texts.clear();
-        EXPECT_THROW(k.run(w, nowhere), rt::RuntimeError);
+        services->boxes.clear();
+        k.run(w, nowhere);
+        // The user's situation, told as such: no runtime error.
+        EXPECT_EQ(box_texts(), std::vector<std::string>{"警告|文件存储错误 ！\n文件“" + nowhere +
+                                                        "”不能保存：文件夹不存在"});
         expect_run_ended();
         ASSERT_FALSE(progress.texts.empty());
         EXPECT_EQ(progress.texts.back(), "close");

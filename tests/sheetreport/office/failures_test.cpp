@@ -1,5 +1,6 @@
 // The ways both exports end without a saved document: the server not installed, a save into a
-// folder that does not exist, and a composite report that lacks a nested report. The Excel
+// folder that does not exist (a warning), and a composite report that lacks a nested report (a
+// runtime error). The Excel
 // export is run by the report's save command, the Word export (which no command calls) by an
 // event of the report; the event's error boundary reports a failure.
 
@@ -111,13 +112,15 @@ TEST_P(ExportFailures, WithoutTheServerOnlyTheWarningIsShown) {
     expect_nothing_left();
 }
 
-TEST_P(ExportFailures, ASaveIntoAMissingFolderIsOneRuntimeError) {
+// A folder that is not there is the user's situation: a warning naming the file and the cause,
+// not the runtime-error box of a fault.
+TEST_P(ExportFailures, ASaveIntoAMissingFolderIsAWarningNamingTheFileAndTheCause) {
     app::w_me_prj_thereport& report = report_of(sample_report({}), 2);
     const std::string nowhere = file("没有的文件夹/报表") + GetParam().extension;
     export_from(report, nowhere);
-    EXPECT_EQ(box_titles(), std::vector<std::string>{"应用程序运行错误"});
-    EXPECT_NE(services->boxes.at(0).text.find("不能保存：文件夹不存在"), std::string::npos)
-        << services->boxes.at(0).text;
+    EXPECT_EQ(box_titles(), std::vector<std::string>{"警告"});
+    EXPECT_EQ(services->boxes.at(0).text,
+              "文件存储错误 ！\n文件“" + nowhere + "”不能保存：文件夹不存在");
     EXPECT_FALSE(fs::exists(fs::path(nowhere).parent_path()));
     expect_nothing_left();
 }

@@ -179,7 +179,9 @@ TEST_F(ReportSaveAs, AFailedWriteWarnsAndKeepsWhatWasThere) {
     // A name taken by a folder (its contents stay), and a folder that does not exist.
     fs::create_directories(dir / "taken.txt");
     write_file((dir / "taken.txt" / "inside").string(), "old");
-    for (const fs::path& target : {dir / "taken.txt", dir / "missing" / "r.txt"}) {
+    // The warning names the file and the cause.
+    for (auto [target, cause] : {std::pair{dir / "taken.txt", "已有同名的文件夹"},
+                                 std::pair{dir / "missing" / "r.txt", "文件夹不存在"}}) {
         SCOPED_TRACE(target.string());
         services->boxes.clear();
         if (fs::exists(target)) services->answer_message_box(1);
@@ -187,7 +189,8 @@ TEST_F(ReportSaveAs, AFailedWriteWarnsAndKeepsWhatWasThere) {
         w.trigger_event("dw_savedata");
         ASSERT_FALSE(services->boxes.empty());
         EXPECT_EQ(services->boxes.back().title, "警告");
-        EXPECT_EQ(services->boxes.back().text, "文件不能打开 ！");
+        EXPECT_EQ(services->boxes.back().text,
+                  "文件存储错误 ！\n文件“" + target.string() + "”不能保存：" + cause);
     }
     EXPECT_EQ(contents((dir / "taken.txt" / "inside").string()), "old");
     EXPECT_FALSE(fs::exists(dir / "missing"));

@@ -326,7 +326,9 @@ TEST_F(WordExport, ARunThatFailsHalfWayLeavesNoFileNoWordAndNoProgressWindow) {
     // The save cannot be written: its folder does not exist.
     const std::string path = file("无此目录/报表.doc");
     log.events.clear();
-    EXPECT_THROW(w.savedocfile1(w.dw_3, path), rt::RuntimeError);
+    w.savedocfile1(w.dw_3, path);
+    ASSERT_EQ(services->boxes.size(), 1u);
+    EXPECT_EQ(services->boxes[0].text, "文件存储错误 ！\n文件“" + path + "”不能保存：文件夹不存在");
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(ctx->office.word_started.empty());
     EXPECT_EQ(log.events,
