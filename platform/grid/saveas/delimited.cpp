@@ -9,22 +9,42 @@
 namespace dw::saveas {
 namespace {
 
+// One field as a writer gets it: its text, and whether it stands for a number.
+struct Field {
+    std::string_view text;
+    bool number;
+};
+
 // A tab or line break would split the field or the line: it is written as a blank.
-void append_text_field(std::string& out, std::string_view text) {
-    for (char c : text) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+void append_text_field(std::string& out, Field field) {
+    for (char c : field.text) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
 }
 
-void append_csv_field(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
+// A text that a spreadsheet program would take for a formula.
+bool reads_as_formula(Field field) {
+    if (field.number || field.text.empty()) return false;
+    const char first = field.text.front();
+    return first == '=' || first == '+' || first == '-' || first == '@';
+}
+
+void append_csv_field(std::string& out, Field field) {
+    const bool guarded = reads_as_formula(field);
+    const bool quoted = field.text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) out += '"';
+    if (guarded) out += '\'';
+    for (char c : field.text) {
         if (c == '"') out += '"';
         out += c;
     }
-    out += '"';
+    if (quoted) out += '"';
+}
+
+// A value stands for a number when it is one, or when it is a text that is a number (a text
+// column holding "-5"); such a field is never taken for a formula.
+bool is_number_value(const rt::Value& v) {
+    if (v.is_null()) return false;
+    if (v.is_number() || v.kind() == rt::Kind::Boolean) return true;
+    return v.kind() == rt::Kind::String && rt::is_number(v.as_string());
 }
 
 template <class AppendField>
@@ -38,9 +58,13 @@ void delimited(std::string& out, const Table& table, bool headings, char separat
         }
         out += "\r\n";
     };
-    if (headings) line([&](size_t c) { return table.columns[c].heading; });
+    if (headings) line([&](size_t c) { return Field{table.columns[c].heading, false}; });
+    std::string text;
     for (const auto& row : table.rows) {
-        line([&](size_t c) { return detail::cell_text(table.columns[c], row[c]); });
+        line([&](size_t c) {
+            text = detail::cell_text(table.columns[c], row[c]);
+            return Field{text, is_number_value(row[c])};
+        });
     }
 }
 

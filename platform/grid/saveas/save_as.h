@@ -6,7 +6,10 @@
 //  1 Text    tab-separated, UTF-8, CR LF after every line, heading line first when asked. A tab
 //            or line break inside a value is written as a blank, so a value never breaks a line.
 //  2 CSV     comma-separated, UTF-8 with a byte-order mark, CR LF after every line; a field
-//            holding a comma, a double quote, CR or LF is quoted, its quotes doubled.
+//            holding a comma, a double quote, CR or LF is quoted, its quotes doubled. A text
+//            (a heading, or a value that is not a number) beginning with "=", "+", "-" or "@"
+//            is written with an apostrophe before it, so that a spreadsheet program takes it
+//            for text and not for a formula.
 //  4 WKS     Lotus 1-2-3 release 1A worksheet: headings as labels in row 1 when asked, texts as
 //            labels ("'" prefix, GBK), integers of 16 bits as INTEGER cells, other numbers as
 //            NUMBER cells, dates as date serial numbers in day-month-year format (dates before

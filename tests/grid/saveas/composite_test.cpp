@@ -132,14 +132,15 @@ TEST_F(CompositeSave, TheTextFormatsWriteTheNestedReportsInTurn) {
     for (auto [path, type] : {std::pair{txt, 1}, {csv, 2}, {htm, 13}, {dbf, 7}})
         ASSERT_EQ(SaveAs(report, path, type, true, error, kSaveDay), 1) << error;
 
-    // One empty line between the two.
+    // One empty line between the two; the text as it is, CSV texts that a spreadsheet would
+    // take for a formula behind an apostrophe.
     EXPECT_EQ(read_bytes(txt),
               "代码\t数量\r\n=A1\t1.5\r\n"
               "\r\n"
               "明细代码\t数量\r\nx,y\t-2\r\nB\t3\r\n");
     EXPECT_EQ(read_bytes(csv),
               "\xEF\xBB\xBF"
-              "代码,数量\r\n=A1,1.5\r\n"
+              "代码,数量\r\n'=A1,1.5\r\n"
               "\r\n"
               "明细代码,数量\r\n\"x,y\",-2\r\nB,3\r\n");
     const std::string page = read_bytes(htm);

@@ -7,6 +7,7 @@
 #include "tests/grid/saveas/dbf_reader.h"
 #include "tests/grid/saveas/wks_reader.h"
 #include "tests/reports/purchase/purchase_fixture.h"
+#include "tests/support/libreoffice.h"
 
 namespace app::testing {
 namespace {
@@ -86,6 +87,25 @@ TEST_F(PurchaseSave, TheTypeChosenGivesANameWithoutExtensionItsExtension) {
     save(w, "采购", 3);
     EXPECT_EQ(folder.files(), (std::vector<std::string>{"采购.CSV", "采购.DBF"}));
     EXPECT_TRUE(services->boxes.empty());
+}
+
+// A raw material named like a formula reaches the spreadsheet as the name, not as a formula.
+TEST_F(PurchaseSave, TheOfficeSuiteReadsTheCsvWithTheNamesAsText) {
+    if (!test_support::on_path("libreoffice")) GTEST_SKIP() << "libreoffice is not installed";
+    raw_material(103, "=1+2", "=C3", 4);
+    purchase(103, "=1+2", "吨", 100, 2, {2026, 12, 8});
+    standard_records();
+    w_invent_matall& w = open();
+    save(w, "采购.csv");
+    const auto rows = test_support::libreoffice_sheet(dir, file("采购.csv"), "CSV:44,34,76");
+    ASSERT_EQ(rows.size(), 10u);  // 1 + 3 summary lines, the empty one, 1 + 4 detail lines
+    EXPECT_EQ(rows[0][2], "原料名称");
+    // The suite fills every row out to the widest section's columns.
+    EXPECT_EQ(std::vector<std::string>(rows[3].begin(), rows[3].begin() + 6),
+              (std::vector<std::string>{"103", "'=C3", "'=1+2", "2", "200", "4"}));
+    EXPECT_EQ(rows[5][8], "库存量(吨)");
+    EXPECT_EQ(rows[9][2], "'=1+2");
+    EXPECT_EQ(rows[9][6], "2026-12-08");
 }
 
 // A save the file system refuses is a warning naming the file and the cause, in every format
