@@ -78,12 +78,11 @@ bool unescape_field(std::string_view text, std::string& out) {
     return true;
 }
 
-int dwsaveasdata(Context& ctx, dw::Grid& grid) {
-    std::string path, file_name;
-    const int chosen = ctx.services().GetFileSaveName("数据存储", path, file_name, "TXT", kFilter);
-    if (chosen != 1) return chosen == 0 ? 0 : -1;
-    if (!may_replace_file(ctx, path)) return 0;
+namespace {
 
+// The data file of a grid (functions.h): the column names, then every row of the primary
+// buffer.
+std::string data_file_text(const dw::Grid& grid) {
     const auto& cols = grid.columns();
     std::string content;
     for (size_t c = 0; c < cols.size(); ++c) {
@@ -103,12 +102,14 @@ int dwsaveasdata(Context& ctx, dw::Grid& grid) {
         }
         content += '\n';
     }
-    std::string error;
-    if (!rt::replace_file(path, content, error)) {
-        ctx.services().MessageBox("错误", "文件存储错误 ！", rt::Icon::StopSign, rt::Buttons::OK);
-        return -1;
-    }
-    return 1;
+    return content;
+}
+
+}  // namespace
+
+int dwsaveasdata(Context& ctx, dw::Grid& grid) {
+    return save_grid_file(ctx, grid,
+                          {.title = "数据存储", .headings = true, .text = data_file_text});
 }
 
 namespace {

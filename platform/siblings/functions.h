@@ -55,10 +55,11 @@ int delrecyn(Context& ctx, std::string_view item);
 // per row, fields separated by TAB, a null written as an empty field. Inside a field a
 // backslash, TAB, CR and LF are written as "\\", "\t", "\r" and "\n".
 
-// Saves every row of the primary buffer to a file the user chooses. The file is written to a
-// temporary file in the target folder and renamed over the target only when complete; on
-// failure "文件存储错误 ！" is shown and an existing file stays as it was. Answers 1 saved,
-// 0 cancelled, -1 failed.
+// Saves the grid to a file the user chooses ("数据存储"), in the type its name's extension
+// names, as dwsavedataall offers them: TXT as the data file above (every row of the primary
+// buffer, the file dwreaddata reads back), CSV, DBF, WKS and HTM through the grid's own save-as
+// with the headings. Otherwise as dwsavedataall. Answers 1 saved, 0 cancelled or not replaced,
+// -1 failed.
 int dwsaveasdata(Context& ctx, dw::Grid& grid);
 // A window's own check of a value typed or read into a cell of its grid: the decision of its
 // itemchanged event without what the event does besides. `text` is the value as typed or as
@@ -87,6 +88,16 @@ int dwreaddata(Context& ctx, dw::Grid& grid, const ItemCheck& check = {});
 // replaced, -1 failed.
 int dwsavedataall(Context& ctx, dw::Grid& grid, bool headings);
 
+// How a save command saves a grid: the title of its dialog, whether the headings are written,
+// and the writer of the TXT type when it is not the grid's own text save-as (dwsaveasdata's
+// data file).
+struct GridSave {
+    std::string_view title;
+    bool headings = true;
+    std::function<std::string(const dw::Grid&)> text;
+};
+// The common part of dwsavedataall and dwsaveasdata (results as theirs).
+int save_grid_file(Context& ctx, dw::Grid& grid, const GridSave& how);
 // The text of the warning after a failed save: "文件存储错误 ！", and the reason (what the
 // writer or rt::not_saved_reason says) on a second line when there is one.
 std::string not_saved_text(std::string_view reason);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/grid/saveas/table_from.h"
+#include "platform/runtime/save_failure.h"
 #include "platform/runtime/strings.h"
 #include "platform/siblings/functions.h"
 
@@ -64,10 +65,10 @@ std::string not_saved_text(std::string_view reason) {
     return text;
 }
 
-int dwsavedataall(Context& ctx, dw::Grid& grid, bool headings) {
+int save_grid_file(Context& ctx, dw::Grid& grid, const GridSave& how) {
     rt::Services& services = ctx.services();
     std::string path, file_name;
-    const int chosen = services.GetFileSaveName("选择文件", path, file_name, "TXT", kFilter);
+    const int chosen = services.GetFileSaveName(how.title, path, file_name, "TXT", kFilter);
     if (chosen != 1) return chosen == 0 ? 0 : -1;
     const int type = grid_file_type(file_name.empty() ? path : file_name);
     if (type == 0) {
@@ -77,12 +78,21 @@ int dwsavedataall(Context& ctx, dw::Grid& grid, bool headings) {
     }
     if (!may_replace_file(ctx, path)) return 0;
     std::string error;
-    if (dw::saveas::SaveAs(grid, path, type, headings, error, ctx.today()) != 1) {
-        services.MessageBox("警告", not_saved_text(error), rt::Icon::Exclamation,
-                            rt::Buttons::OK);
+    bool saved;
+    if (type == 1 && how.text) {
+        saved = rt::save_file(path, how.text(grid), error);
+    } else {
+        saved = dw::saveas::SaveAs(grid, path, type, how.headings, error, ctx.today()) == 1;
+    }
+    if (!saved) {
+        services.MessageBox("警告", not_saved_text(error), rt::Icon::Exclamation, rt::Buttons::OK);
         return -1;
     }
     return 1;
+}
+
+int dwsavedataall(Context& ctx, dw::Grid& grid, bool headings) {
+    return save_grid_file(ctx, grid, {.title = "选择文件", .headings = headings});
 }
 
 }  // namespace sib

@@ -205,7 +205,8 @@ TEST_F(DataFiles, AFailedSaveLeavesTheOldFile) {
     services->answer_file_dialog(1, path.string());
     EXPECT_EQ(dwsaveasdata(*ctx, grid), -1);
     ASSERT_EQ(services->boxes.size(), 1u);
-    EXPECT_EQ(services->boxes[0].text, "文件存储错误 ！");
+    EXPECT_EQ(services->boxes[0].text,
+              "文件存储错误 ！\n文件“" + path.string() + "”不能保存：文件夹不存在");
     services->answer_file_dialog(0);
     EXPECT_EQ(dwsaveasdata(*ctx, grid), 0);
     // No temporary files are left beside a target.
