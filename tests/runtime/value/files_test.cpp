@@ -1,5 +1,7 @@
 // Whole-file saving: a save killed half way leaves a temporary file, which the next save into
-// the folder removes once its writer has ended.
+// the folder removes once no writer holds it.
+
+#include "platform/runtime/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -40,23 +41,28 @@ class Folder : public ::testing::Test {
     const fs::path& dir = temp.path();
 };
 
-TEST_F(Folder, ASaveRemovesTheLeftoversOfSavesWhoseProcessEnded) {
+TEST_F(Folder, ASaveRemovesTheLeftoversOfSavesNoWriterHolds) {
     const std::string dead = std::to_string(ended_process());
     const std::string me = std::to_string(::getpid());
     touch(".report.xls.feedmill-" + dead + "-0-123.tmp");  // a killed save: removed
     touch(".other.doc.feedmill-" + dead + "-7-9.tmp");     // another file's, same writer: removed
-    touch(".report.xls.feedmill-" + me + "-3-55.tmp");     // a save of this process: kept
-    touch(".report.xls.feedmill-1-0-1.tmp");               // a running process's: kept
+    touch(".report.xls.feedmill-" + me + "-3-55.tmp");     // its number is a running process's,
+    touch(".report.xls.feedmill-1-0-1.tmp");               // but no writer holds it: removed
     touch(".notes.tmp");                                   // not ours: kept
     touch("report.xls.feedmill-" + dead + "-0-1.tmp");     // not hidden, not ours: kept
     touch(".x.feedmill-" + dead + "-a-1.tmp");             // not our pattern: kept
+    touch(".plant.db.feedmill-" + dead + "-0-1.tmp-wal");  // the journal of a killed one: removed
+    touch("plant.db-wal");                                 // not ours: kept
+    rt::PendingFile writing;                               // a save under way: kept,
     std::string error;
+    ASSERT_TRUE(writing.create((dir / "report.xls").string(), error)) << error;
+    const std::string writing_name = fs::path(writing.path()).filename();
+    touch(writing_name + "-journal");  // and so is its journal
     ASSERT_TRUE(rt::replace_file((dir / "report.xls").string(), "new", error)) << error;
-    EXPECT_EQ(names(), (std::vector<std::string>{
-                           ".notes.tmp", ".report.xls.feedmill-1-0-1.tmp",
-                           ".report.xls.feedmill-" + me + "-3-55.tmp",
-                           ".x.feedmill-" + dead + "-a-1.tmp", "report.xls",
-                           "report.xls.feedmill-" + dead + "-0-1.tmp"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{".notes.tmp", writing_name, writing_name + "-journal",
+                                        ".x.feedmill-" + dead + "-a-1.tmp", "plant.db-wal",
+                                        "report.xls", "report.xls.feedmill-" + dead + "-0-1.tmp"}));
 }
 
 TEST_F(Folder, ASaveKilledHalfWayLeavesAFileTheNextSaveRecognises) {
