@@ -53,6 +53,14 @@ void create_schema(Transaction& sqlca, const std::string& path, bool demo_data) 
     fail(sqlca, "无法建立数据库 ", path, true);  // the file was ours, just made
 }
 
+// The connection's own report work tables.
+void add_work_tables(Transaction& sqlca, const std::string& path) {
+    const EngineStatus status = sqlca.backend()->exec_script(work_tables_sql());
+    if (status.ok()) return;
+    sqlca.disconnect();
+    throw rt::RuntimeError("无法打开数据库 " + path + "：" + status.text);
+}
+
 }  // namespace
 
 void open_database(Transaction& sqlca, const std::string& path, bool demo_data) {
@@ -60,6 +68,7 @@ void open_database(Transaction& sqlca, const std::string& path, bool demo_data) 
         if (sqlca.connect(path) != 0)
             throw rt::RuntimeError("无法打开数据库 " + path + "：" + sqlca.SQLErrText);
         create_schema(sqlca, path, demo_data);
+        add_work_tables(sqlca, path);
         return;
     }
     std::error_code ec;
@@ -70,6 +79,7 @@ void open_database(Transaction& sqlca, const std::string& path, bool demo_data) 
             throw rt::RuntimeError("无法建立数据库 " + path + "：" + sqlca.SQLErrText);
         if (sqlca.use_wal() != 0) fail(sqlca, "无法建立数据库 ", path, true);
         create_schema(sqlca, path, demo_data);
+        add_work_tables(sqlca, path);
         return;
     }
     // An existing file is used only when it is one of ours; anything else is left exactly as
@@ -87,6 +97,7 @@ void open_database(Transaction& sqlca, const std::string& path, bool demo_data) 
         throw rt::RuntimeError("不是本系统的数据库文件：" + path);
     }
     if (sqlca.use_wal() != 0) fail(sqlca, "无法打开数据库 ", path, false);
+    add_work_tables(sqlca, path);
 }
 
 std::string default_database_path() {

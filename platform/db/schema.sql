@@ -476,24 +476,6 @@ CREATE TABLE ec_table (
 );
 CREATE UNIQUE INDEX ec_table_slot ON ec_table (plant_name, prj_name, e_Number);
 
--- Report work table, raw-material part: the rows of the last report run, for every plant.
-CREATE TABLE me_tmp_table (
-    labelname TEXT,                              -- 2-digit sort number, then the row name
-    val REAL,
-    material_price REAL,                         -- -1 on total rows
-    prj_name TEXT,                               -- scheme label
-    labelno INTEGER                              -- 1 bulk, 2 minor, 3 totals, 4 minor total
-);
-
--- Report work table, cost and nutrient part.
-CREATE TABLE tmp_table (
-    labelname TEXT,
-    val REAL,
-    element_price TEXT,                          -- the row's unit text
-    prj_name TEXT,                               -- scheme label
-    labelno INTEGER                              -- 0 cost rows, 1 or 2 nutrient rows
-);
-
 -- Formula schemes of a plant, as the formula optimiser keeps them.
 CREATE TABLE prj_table (
     plant_name TEXT NOT NULL,                    -- char(30)

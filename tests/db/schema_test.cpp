@@ -69,7 +69,10 @@ TEST_F(SchemaTest, CreatesEveryTableWithItsKey) {
         for (const auto& row : rs.rows) got.push_back(row[0].as_string());
         EXPECT_EQ(got, key) << table;
     }
-    auto all = query("SELECT name FROM sqlite_master WHERE type = 'table'");
+    // The work tables are the connection's own (temporary) ones.
+    auto all = query(
+        "SELECT name FROM sqlite_master WHERE type = 'table' UNION ALL "
+        "SELECT name FROM sqlite_temp_master WHERE type = 'table'");
     EXPECT_EQ(all.rows.size(), keys.size()) << "a table without an entry above";
 }
 

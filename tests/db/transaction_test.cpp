@@ -343,12 +343,17 @@ class TwoConnections : public ::testing::Test {
     void SetUp() override {
         db::open_database(a, path.string(), false);
         db::open_database(b, path.string(), false);
-        ASSERT_EQ(a.execute("INSERT INTO me_tmp_table (labelname) VALUES ('甲')"), 0);
+        ASSERT_EQ(a.execute(add("甲")), 0);
         ASSERT_EQ(a.commit(), 0);
     }
     void TearDown() override {
         a.disconnect();
         b.disconnect();
+    }
+    // A purchase record of a plant.
+    static std::string add(const std::string& plant) {
+        return "INSERT INTO plant_material_table (plant_name, material_code) VALUES ('" + plant +
+               "', 1)";
     }
     test_support::TempDir dir;
     const std::filesystem::path path = dir.path() / "two.db";
@@ -357,23 +362,24 @@ class TwoConnections : public ::testing::Test {
 
 TEST_F(TwoConnections, AReadingTransactionWritesAfterTheOtherOnesCommit) {
     std::vector<Value> out;
-    ASSERT_EQ(a.select_into("SELECT count(*) FROM me_tmp_table", {}, out), 0);  // a reads first
-    ASSERT_EQ(b.execute("INSERT INTO me_tmp_table (labelname) VALUES ('乙')"), 0);
+    ASSERT_EQ(a.select_into("SELECT count(*) FROM plant_material_table", {}, out),
+              0);  // a reads first
+    ASSERT_EQ(b.execute(add("乙")), 0);
     ASSERT_EQ(b.commit(), 0);
     // a's snapshot is older than b's write; its first change starts a writing transaction on
     // the current state instead of failing.
-    EXPECT_EQ(a.execute("INSERT INTO me_tmp_table (labelname) VALUES ('丙')"), 0) << a.SQLErrText;
+    EXPECT_EQ(a.execute(add("丙")), 0) << a.SQLErrText;
     EXPECT_EQ(a.commit(), 0);
-    ASSERT_EQ(b.select_into("SELECT count(*) FROM me_tmp_table", {}, out), 0);
+    ASSERT_EQ(b.select_into("SELECT count(*) FROM plant_material_table", {}, out), 0);
     EXPECT_EQ(out.at(0).as_long(), 3);
 }
 
 TEST_F(TwoConnections, AWriterWaitsForTheOtherWriterInsteadOfFailing) {
-    ASSERT_EQ(a.execute("INSERT INTO me_tmp_table (labelname) VALUES ('乙')"), 0);
+    ASSERT_EQ(a.execute(add("乙")), 0);
     std::atomic<bool> b_done{false};
     int b_code = -2;
     std::thread other([&] {
-        b_code = b.execute("INSERT INTO me_tmp_table (labelname) VALUES ('丙')");
+        b_code = b.execute(add("丙"));
         if (b_code == 0) b_code = b.commit();
         b_done = true;
     });

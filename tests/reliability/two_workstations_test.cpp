@@ -2,76 +2,26 @@
 // saving at the same moment round after round.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/db/open_database.h"
-#include "platform/grid/syntax/dataobjects.h"
-#include "platform/runtime/headless_services.h"
-#include "platform/siblings/context.h"
-#include "sheet/w_me_manage.h"
+#include "tests/reliability/lockstep.h"
+#include "tests/reliability/workstation.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-constexpr int kRounds = 300;
+using reliability::Workstation;
 
-// One byte each way between the test and a workstation process.
-struct Channel {
-    int to_child[2];
-    int to_parent[2];
-    void open() {
-        ASSERT_EQ(::pipe(to_child), 0);
-        ASSERT_EQ(::pipe(to_parent), 0);
-    }
-    static bool send(int fd, char c) { return ::write(fd, &c, 1) == 1; }
-    static bool receive(int fd, char& c) { return ::read(fd, &c, 1) == 1; }
-};
+constexpr int kRounds = 300;
 
 // What a workstation does in one round: edit its sheet and save it. It answers 'y' when the
 // save went through without a message, 'n' when it showed one and kept its edit on screen, and
 // 'x' for anything else.
 using Round = std::function<char(app::w_me_manage&, rt::HeadlessServices&, int round)>;
-
-// Runs a workstation in a child process: the sheet opened once on `db`, then one round each
-// time the test says go.
-pid_t workstation(const std::string& db, Channel& ch, const Round& round) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    ::close(ch.to_child[1]);
-    ::close(ch.to_parent[0]);
-    int code = 0;
-    {
-        auto services = std::make_unique<rt::HeadlessServices>();
-        rt::HeadlessServices& s = *services;
-        sib::Context ctx(std::move(services));
-        dw::set_dataobject_path({std::string(FM_SOURCE_DIR) + "/dataobjects"});
-        try {
-            db::open_database(ctx.sqlca, db, false);
-        } catch (...) {
-            ::_exit(3);
-        }
-        ctx.cplant = "示范饲料厂";
-        ctx.cmonth = 12;
-        auto* w = dynamic_cast<app::w_me_manage*>(
-            ctx.runtime.Open(std::make_unique<app::w_me_manage>(ctx)));
-        if (w == nullptr || !s.boxes.empty()) ::_exit(4);
-        Channel::send(ch.to_parent[1], 'r');
-        char go = 0;
-        for (int r = 0; Channel::receive(ch.to_child[0], go) && go == 'g'; ++r) {
-            s.boxes.clear();
-            Channel::send(ch.to_parent[1], round(*w, s, r));
-        }
-    }
-    ::_exit(code);
-}
 
 class TwoWorkstations : public ::testing::Test {
   protected:
@@ -80,41 +30,18 @@ class TwoWorkstations : public ::testing::Test {
         db::open_database(sqlca, db_path, true);  // the demo plant, then closed before forking
     }
 
-    // Runs both workstations for `rounds` rounds, each round released to both at once; the
-    // answers of each round, A's then B's.
-    std::vector<std::array<char, 2>> run(int rounds, const Round& a, const Round& b) {
-        std::array<Channel, 2> ch{};
-        for (Channel& c : ch) c.open();
-        const std::array<pid_t, 2> pids = {workstation(db_path, ch[0], a),
-                                           workstation(db_path, ch[1], b)};
-        for (Channel& c : ch) {
-            ::close(c.to_child[0]);
-            ::close(c.to_parent[1]);
-        }
-        std::vector<std::array<char, 2>> answers;
-        char ready = 0;
-        bool ok = Channel::receive(ch[0].to_parent[0], ready) && ready == 'r' &&
-                  Channel::receive(ch[1].to_parent[0], ready) && ready == 'r';
-        for (int r = 0; ok && r < rounds; ++r) {
-            // The barrier: both are waiting for their go, and get it together.
-            ok = Channel::send(ch[0].to_child[1], 'g') && Channel::send(ch[1].to_child[1], 'g');
-            std::array<char, 2> got{};
-            ok = ok && Channel::receive(ch[0].to_parent[0], got[0]) &&
-                 Channel::receive(ch[1].to_parent[0], got[1]);
-            if (ok) answers.push_back(got);
-        }
-        for (Channel& c : ch) {
-            Channel::send(c.to_child[1], 'q');
-            ::close(c.to_child[1]);
-            ::close(c.to_parent[0]);
-        }
-        for (pid_t p : pids) {
-            int status = 0;
-            ::waitpid(p, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "workstation " << p;
-        }
-        EXPECT_TRUE(ok) << "a workstation stopped answering";
-        return answers;
+    // Runs both workstations, each with the sheet opened once, for `rounds` rounds released to
+    // both at once; the answers of each round, A's then B's.
+    std::vector<std::string> run(int rounds, const Round& a, const Round& b) {
+        return reliability::run_in_lockstep(2, rounds, [&](int process) -> reliability::Round {
+            std::shared_ptr<Workstation> ws = reliability::open_workstation(db_path);
+            if (!ws) return {};
+            const Round& round = process == 0 ? a : b;
+            return [ws, round](int r) {
+                ws->services->boxes.clear();
+                return round(*ws->sheet, *ws->services, r);
+            };
+        });
     }
 
     db::ResultSet query(const std::string& sql) {

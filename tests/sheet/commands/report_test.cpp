@@ -77,14 +77,12 @@ class ReportCommand : public CommandsFixture {
         exec("INSERT INTO me_tmp_table VALUES ('11旧', 1, 1, '旧方案', 1)");
         exec("INSERT INTO tmp_table VALUES ('11盘重和', 100, 'kg', '旧方案', 0)");
     }
-    // Both tables hold the earlier run's rows, seen through another connection, also after
-    // the sheet's connection commits whatever it has open: nothing of the command was pending.
+    // Both tables (the sheet connection's own) hold the earlier run's rows, also after the
+    // connection commits whatever it has open: nothing of the command was pending.
     void expect_earlier_rows() {
         ASSERT_EQ(ctx->sqlca.commit(), 0);
-        db::Transaction other;
-        ASSERT_EQ(other.connect(database_path()), 0) << other.SQLErrText;
-        const auto m = rows_of(other, kMaterialRows);
-        const auto c = rows_of(other, kCostRows);
+        const auto m = rows_of(ctx->sqlca, kMaterialRows);
+        const auto c = rows_of(ctx->sqlca, kCostRows);
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(rt::text_or_empty(m[0][0]), "11旧");
         ASSERT_EQ(c.size(), 1u);
@@ -311,8 +309,8 @@ struct Refusal {
 
 class ReportRefusal : public ReportCommand, public ::testing::WithParamInterface<Refusal> {};
 
-// Each refusal shows one warning and touches neither table: a second connection still reads the
-// earlier rows and nothing is left open for a later COMMIT.
+// Each refusal shows one warning and touches neither table: the earlier rows stay and nothing
+// is left open for a later COMMIT.
 TEST_P(ReportRefusal, LeavesBothTablesAndTheTransactionAsTheyWere) {
     const Refusal& c = GetParam();
     report_plant();
