@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "platform/runtime/strings.h"
@@ -405,6 +406,65 @@ std::unique_ptr<Backend> open_sqlite(const std::string& path, bool create, Engin
     status = backend->exec_script("PRAGMA foreign_keys=ON;");
     if (!status.ok()) return nullptr;
     return backend;
+}
+
+namespace {
+
+// The address of a file for the engine, with `query` after it: every byte but the unreserved
+// ones escaped, so that no character of the name reads as part of the address.
+std::string file_address(const std::string& path, std::string_view query) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::string name = ec ? path : absolute.string();
+    std::string out = "file://";
+    for (unsigned char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
+                           c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out + "?" + std::string(query);
+}
+
+}  // namespace
+
+bool malformed_database(int engine_code) {
+    const int primary = engine_code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+FileHolds probe_sqlite(const std::string& path, std::string_view table, std::string& text) {
+    sqlite3* raw = nullptr;
+    // Immutable: the engine reads the file's bytes and nothing else, and writes nothing.
+    int rc = sqlite3_open_v2(file_address(path, "immutable=1").c_str(), &raw,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    DbHandle db(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_stmt* stmt_raw = nullptr;
+        rc = sqlite3_prepare_v2(db.get(),
+                                "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                "name = ?1",
+                                -1, &stmt_raw, nullptr);
+        StmtHandle stmt(stmt_raw);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(stmt_raw, 1, table.data(), static_cast<int>(table.size()),
+                              SQLITE_TRANSIENT);
+            rc = sqlite3_step(stmt_raw);
+            if (rc == SQLITE_ROW)
+                return sqlite3_column_int64(stmt_raw, 0) > 0 ? FileHolds::Table
+                                                             : FileHolds::NoTable;
+        }
+    }
+    const EngineStatus status = status_of(db.get(), rc);
+    text = status.text.empty() ? sqlite3_errstr(rc) : status.text;
+    return malformed_database(status.code) ? FileHolds::Damaged : FileHolds::Unreadable;
 }
 
 }  // namespace db
