@@ -131,6 +131,12 @@ class w_me_manage : public Sheet {
     long cb_11_clicked();  // 以原料存储
     long cb_5_clicked();   // 报表
 
+    // Changes not yet stored: of the scheme rows, of the prices in the price row (stored into
+    // mc_table, with the price unit) and of the selection rows. The calculator dw_2 and the
+    // print copy dw_4 are never stored, the price row is no scheme, and the costs and levels
+    // that opening works out afresh are no change of the person's.
+    bool has_unsaved_changes() const override;
+
     // --- Services for the sheet's commands ----------------------------------------------------
     // The price row's number (1), or 0 when the grid holds no price row: row 1 counts as the
     // price row only when it was made by the sheet (a new row) with prj_num 0 and prj_hname

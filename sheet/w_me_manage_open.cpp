@@ -84,6 +84,28 @@ bool same_figure(const rt::Value& held, const rt::Value& computed) {
 
 }  // namespace
 
+bool w_me_manage::has_unsaved_changes() const {
+    const long pr = price_row();
+    // Costs and levels follow from the amounts and prices: opening works them out afresh.
+    const int cost = dw_1.column_number("prj_cost");
+    const Unchecked sheet{pr, [this, cost](int c) {
+                              return c == cost || (c >= ele_col_start && c < ele_col_end);
+                          }};
+    if (grid_has_changes(dw_1, sheet) || grid_has_changes(dw_minst)) return true;
+    if (pr == 0 || dw_minst.RowCount() == 0) return false;
+    // The price row as insert_price_row made it from the stored prices, in the unit of opening.
+    if (pxunit != rt::text_or_empty(dw_minst.GetItemString(1, "material_unit"))) return true;
+    for (long i = 1, n = dw_minst.RowCount(); i <= n; ++i) {
+        const double p = rt::number_or_zero(dw_minst.GetItemNumber(i, "material_price"));
+        const std::string u = rt::text_or_empty(dw_minst.GetItemString(i, "material_unit"));
+        if (!same_figure(dw_1.ObjectData(pr, static_cast<int>(mat_col_start + i - 1)),
+                         rt::Value(p * sib::getvalfunit(pxunit, u)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void w_me_manage::write_figures(long row) {
     const bool any = dw_minst.RowCount() > 0;
     // A figure is written only when it really changed, so that opening and recomputing leave

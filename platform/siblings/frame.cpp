@@ -35,6 +35,7 @@ w_genapp_frame::w_genapp_frame(Context& ctx)
     // 1024 by 768 pixels at 96 dpi.
     Resize(4681, 3072);
     on("open", [this](const rt::Args&) { return open(); });
+    on("closequery", [this](const rt::Args&) { return closequery(); });
     on("close", [this](const rt::Args&) {
         if (ctx_.frame == this) ctx_.frame = nullptr;
         return 0L;
@@ -51,6 +52,26 @@ long w_genapp_frame::open() {
     menu_.fit_to_classes(runtime());
     menu_.fit_to_sheet(kNoSheet);
     return 0;
+}
+
+std::vector<std::string> w_genapp_frame::unsaved_sheets() const {
+    std::vector<std::string> titles;
+    for (rt::Window* sheet : runtime().sheets_of(*this)) {
+        const auto* s = dynamic_cast<const UnsavedChanges*>(sheet);
+        if (s != nullptr && s->has_unsaved_changes()) titles.push_back(sheet->Title());
+    }
+    return titles;
+}
+
+long w_genapp_frame::closequery() {
+    const std::vector<std::string> titles = unsaved_sheets();
+    if (titles.empty()) return 0;
+    std::string text = "以下窗口的数据已修改，尚未存储：\n";
+    for (const std::string& t : titles) text += t + "\n";
+    text += "确实要退出吗 ？";
+    const int answer = runtime().services().MessageBox("警告", text, rt::Icon::Question,
+                                                       rt::Buttons::YesNo, 2);
+    return answer == 1 ? 0 : 1;
 }
 
 void w_genapp_frame::set_menu_for_sheet(rt::Object* menu, int kind) {

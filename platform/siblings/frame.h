@@ -22,9 +22,21 @@ namespace sib {
 inline constexpr int kOpenLayered = 2;
 inline constexpr int kArrangeLayered = 1;
 
+// A sheet that can tell whether it holds changes not yet stored. Before the frame closes it asks
+// each of its sheets that is one, and asks the person once when any holds changes.
+class UnsavedChanges {
+  public:
+    virtual bool has_unsaved_changes() const = 0;
+
+  protected:
+    ~UnsavedChanges() = default;
+};
+
 // The frame: title from `mivotitle`, the sheets, the menu `MenuID` and its commands, the
 // sheet protocol's frame side (setenableofmenu, the posted CloseAsheet) and `wf_setmainclose`.
-// While it is open it is the context's frame (ctx.frame).
+// Its closequery asks "确实要退出吗 ？" when any sheet holds changes not yet stored (the
+// sheets that say so through UnsavedChanges, named by their titles); "否" keeps the frame and
+// every sheet open. While it is open it is the context's frame (ctx.frame).
 // Thread contract: UI thread only.
 class w_genapp_frame : public rt::Window, public Frame {
   public:
@@ -68,6 +80,9 @@ class w_genapp_frame : public rt::Window, public Frame {
     // The working context as one line for the frame's status line.
     std::string context_text() const;
 
+    // The titles of the open sheets that hold changes not yet stored, in opening order.
+    std::vector<std::string> unsaved_sheets() const;
+
     // How the desktop arranges the sheets on Cascade and Tile; set by the desktop.
     std::function<void(MenuAction)> arrange;
     // Called after the working-context dialog has closed; set by the desktop.
@@ -75,6 +90,7 @@ class w_genapp_frame : public rt::Window, public Frame {
 
   private:
     long open();
+    long closequery();
     long close_asheet();
 
     Context& ctx_;

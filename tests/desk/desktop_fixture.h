@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <memory>
@@ -122,6 +123,18 @@ class DesktopApp : public ::testing::Test {
             }
         }
     }
+    // The scroll area a widget stands in (a sheet's client area; none: nullptr).
+    static QScrollArea* scroller_of(QWidget* w) {
+        for (QWidget* p = w; p != nullptr; p = p->parentWidget()) {
+            if (auto* s = qobject_cast<QScrollArea*>(p)) return s;
+        }
+        return nullptr;
+    }
+    // The whole widget is on screen: not cut by a scroll area, its sheet or the MDI area.
+    static bool wholly_shown(QWidget* w) {
+        return w->isVisible() && w->visibleRegion().boundingRect() == w->rect();
+    }
+
     // Dark pixels of the first row's cell of `column` (its value is drawn).
     int ink(dw::DataWindow& g, const char* column) {
         auto* grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(g));

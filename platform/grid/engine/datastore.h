@@ -189,6 +189,8 @@ class Grid {
     int SetColumn(std::string_view column);
     std::string GetText() const;
     int set_text(std::string_view text);
+    // The current cell's edit text was typed or set and is not yet accepted or dropped.
+    bool edit_pending() const { return edit_touched_ && row_ > 0 && col_ > 0; }
     int AcceptText();
     // The checks a text typed into a cell passes before itemchanged, which a value read from a
     // file passes as well. typed_value reads the text as a value of the column's type within
