@@ -186,6 +186,7 @@ void Renderer::build_controls(rt::Window& window, WindowView& view) {
 void Renderer::apply_geometry(rt::Control& control, QWidget& widget) {
     const QRect design = units_.rect(control.X(), control.Y(), control.Width(), control.Height());
     widget.setGeometry(binder_of(control.kind()).geometry(widget, design));
+    if (auto* view = qobject_cast<WindowView*>(widget.parentWidget())) view->extent_changed();
 }
 
 void Renderer::apply_colors(rt::Control& control, QWidget& widget) {
@@ -212,6 +213,8 @@ void Renderer::apply(rt::Control& control, QWidget& widget, rt::Property what) {
             return;
         case rt::Property::Visible:
             widget.setVisible(control.Visible());
+            if (auto* view = qobject_cast<WindowView*>(widget.parentWidget()))
+                view->extent_changed();
             return;
         case rt::Property::Enabled:
             widget.setEnabled(control.Enabled());
@@ -249,7 +252,7 @@ void Renderer::apply_window_geometry(Entry& e) {
             if (sized) {
                 const QSize frame = sheet->size() - sheet->widget()->size();
                 sheet->resize(client + (sheet->isVisible() ? frame : QSize(0, 0)));
-                if (!sheet->isVisible()) e.view->resize(client);
+                if (!sheet->isVisible()) sheet->widget()->resize(client);
             }
         }
     } else if (auto* frame = qobject_cast<FrameWindow*>(e.outer.data())) {
@@ -297,6 +300,7 @@ void Renderer::window_shown(rt::Window& window) {
     if (!window.Visible()) return;
     if (auto* sheet = qobject_cast<QMdiSubWindow*>(e->outer.data())) {
         if (e->view) e->view->applying = true;
+        e->view->set_design_size(e->view->sizeHint());
         e->view->resize(e->view->sizeHint());
         sheet->adjustSize();
         // The runtime activates the new sheet itself right after this.

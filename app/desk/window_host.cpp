@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/desk/frame_window.h"
 #include "app/desk/icon.h"
@@ -24,7 +27,9 @@ QSize WindowView::sizeHint() const {
 
 void WindowView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    report_size();
+    // In a sheet the view is the scrolled area, sized by its client, which reports the visible
+    // part.
+    if (client_ == nullptr) report_size();
 }
 
 void WindowView::mousePressEvent(QMouseEvent* event) {
@@ -47,11 +52,20 @@ void WindowView::mousePressEvent(QMouseEvent* event) {
     renderer_.user_action([&] { w->trigger_event("rbuttondown", args); });
 }
 
+QSize WindowView::client_size() const {
+    return client_ != nullptr ? client_->viewport()->size() : size();
+}
+
+void WindowView::extent_changed() {
+    if (client_ != nullptr && !model_closed) client_->fit(false);
+}
+
 void WindowView::report_size() {
     if (model_closed || applying || !window_.is_open()) return;
     // Qt resizes a sheet before it tells of its new state: the state goes to the model first,
     // which gives the window its resize of that state.
-    if (auto* sheet = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    QWidget* outer = client_ != nullptr ? client_->parentWidget() : parentWidget();
+    if (auto* sheet = qobject_cast<QMdiSubWindow*>(outer)) {
         const rt::WindowState state = sheet->isMinimized()   ? rt::WindowState::Minimized
                                       : sheet->isMaximized() ? rt::WindowState::Maximized
                                                              : rt::WindowState::Normal;
@@ -65,17 +79,87 @@ void WindowView::report_size() {
     }
     if (window_.WindowState() == rt::WindowState::Minimized) return;
     const Units u = renderer_.units();
-    if (width() == u.px_x(window_.WorkSpaceWidth()) &&
-        height() == u.px_y(window_.WorkSpaceHeight())) {
+    const QSize client = client_size().expandedTo(design_size_);
+    if (client.width() == u.px_x(window_.WorkSpaceWidth()) &&
+        client.height() == u.px_y(window_.WorkSpaceHeight())) {
         return;
     }
     const rt::SizeType type = window_.WindowState() == rt::WindowState::Maximized
                                   ? rt::SizeType::Maximized
                                   : rt::SizeType::Restored;
     rt::Window* w = &window_;
-    const int ww = u.units_x(width());
-    const int wh = u.units_y(height());
+    const int ww = u.units_x(client.width());
+    const int wh = u.units_y(client.height());
     renderer_.user_action([&] { w->deliver_resize(type, ww, wh); });
+}
+
+// --- SheetClient -----------------------------------------------------------------------------
+
+SheetClient::SheetClient(WindowView* view, QWidget* parent) : QScrollArea(parent), view_(view) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidget(view);
+    view->client_ = this;
+}
+
+QSize SheetClient::sizeHint() const {
+    return view_->sizeHint();
+}
+
+void SheetClient::size_view() {
+    const QRect extent = view_->childrenRect();
+    const QSize need(std::max(extent.right() + 1, 0), std::max(extent.bottom() + 1, 0));
+    // The visible part: the whole area less the scroll bars the controls' extent calls for (a
+    // bar across takes height, which may call for the other bar).
+    const QSize whole = maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QSize visible = whole;
+    for (int i = 0; i < 2; ++i) {
+        const bool across = need.width() > visible.width();
+        const bool down = need.height() > visible.height();
+        visible = whole - QSize(down ? bar : 0, across ? bar : 0);
+    }
+    view_->resize(visible.expandedTo(need));
+}
+
+void SheetClient::fit(bool report) {
+    if (!isVisible() || view_->model_closed) return;
+    // A fit asked for while one runs (the model's resize moved controls) is done after it.
+    if (fitting_) {
+        again_ = true;
+        return;
+    }
+    fitting_ = true;
+    for (int round = 0; round < 4; ++round) {
+        again_ = false;
+        size_view();
+        if (!report) break;
+        view_->report_size();
+        if (!again_) break;
+    }
+    fitting_ = false;
+    if (!report && !report_posted_) {
+        report_posted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                report_posted_ = false;
+                fit(true);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void SheetClient::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fit(true);
+}
+
+void SheetClient::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    fit(true);
 }
 
 // --- SheetWindow / DialogWindow --------------------------------------------------------------
@@ -143,7 +227,7 @@ WindowHost make_sheet(rt::Window& window, Renderer& renderer, FrameWindow* frame
     auto* sheet = new SheetWindow(window, renderer);
     sheet->setWindowIcon(application_icon());
     auto* view = new WindowView(window, renderer);
-    sheet->setWidget(view);
+    sheet->setWidget(new SheetClient(view));
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     Qt::WindowFlags flags =
         Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
