@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev libsqlite3-dev libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libglpk-dev
-  fonts-liberation2 fonts-noto-cjk fonts-arphic-ukai
+  fonts-liberation2 fonts-noto-cjk fonts-arphic-ukai qt6-translations-l10n
   poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers
   xvfb xauth
 )

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QTranslator>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/desk/desktop_printer.h"
@@ -48,7 +52,35 @@ std::optional<StartOptions> parse_arguments(int argc, const char* const* argv, s
     return o;
 }
 
+bool install_translations() {
+    static QTranslator* installed = nullptr;
+    if (installed != nullptr) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    installed = t;
+    return true;
+}
+
+bool shows_windows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+void report_start_failure(const std::string& message, QtServices* services) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    if (services != nullptr) {
+        services->MessageBox("错误", message, rt::Icon::StopSign, rt::Buttons::OK);
+    }
+}
+
 Application::Application(const StartOptions& options) {
+    install_translations();
     auto services = std::make_unique<QtServices>();
     services_ = services.get();
     ctx_ = std::make_unique<sib::Context>(std::move(services));

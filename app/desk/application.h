@@ -38,14 +38,27 @@ std::optional<StartOptions> parse_arguments(int argc, const char* const* argv, s
 // Registers every window class of the application that is built into this program.
 void register_window_classes(sib::Context& ctx);
 
+// Loads Qt's own Chinese texts (qtbase_zh_CN from Qt's translations folder), so the standard
+// dialogs and the edit fields' context menus speak Chinese. Once per program; false when the
+// translations are not installed (the dialogs then stay in English).
+bool install_translations();
+
+// Whether the platform shows windows to a person (not the offscreen or minimal platform).
+bool shows_windows();
+
+// Tells why the application cannot start: always on standard error, and in a message box
+// ("错误") through `services` when given.
+void report_start_failure(const std::string& message, QtServices* services);
+
 // The running application: owns the context (and with it the runtime and the database), the
 // renderer and the grids' print service, registered while the application lives. Needs a
-// QApplication; the font substitutions are installed by the caller.
+// QApplication; the font substitutions are installed by the caller, Qt's Chinese texts by the
+// constructor (install_translations).
 // Thread contract: UI thread only.
 class Application {
   public:
-    // Opens the database (creating it with the demo data when new); throws rt::RuntimeError
-    // when it cannot be opened.
+    // Installs Qt's Chinese texts, then opens the database (creating it with the demo data when
+    // new); throws rt::RuntimeError when it cannot be opened.
     explicit Application(const StartOptions& options);
     ~Application();
     Application(const Application&) = delete;

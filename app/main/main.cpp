@@ -7,6 +7,7 @@
 
 #include "app/desk/application.h"
 #include "app/desk/icon.h"
+#include "app/desk/qt_services.h"
 #include "app/desk/style.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
     try {
         app = std::make_unique<desk::Application>(*options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        // Started from the desktop there is no terminal to read: the box tells.
+        desk::QtServices boxes;
+        desk::report_start_failure(e.what(), desk::shows_windows() ? &boxes : nullptr);
         return 1;
     }
     if (app->open_frame() == nullptr) return 1;
