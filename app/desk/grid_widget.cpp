@@ -15,6 +15,7 @@
 #include "app/desk/preview_widget.h"
 #include "app/desk/renderer.h"
 #include "platform/grid/render/appearance.h"
+#include "platform/grid/render/preview.h"
 
 namespace desk {
 
@@ -72,6 +73,10 @@ GridWidget::GridWidget(dw::DataWindow& grid, Renderer& renderer, QWidget* parent
 }
 
 GridWidget::~GridWidget() = default;
+
+void GridWidget::model_closed() {
+    if (preview_ != nullptr) preview_->preview().release_grid();
+}
 
 void GridWidget::apply_scroll_settings() {
     // While the print preview covers the grid, its pages have scroll bars of their own.

@@ -54,6 +54,10 @@ class GridWidget : public QAbstractScrollArea {
     // true when it did.
     bool refresh_if_changed();
 
+    // The window of the grid closed: the grid goes before this widget is deleted, so the
+    // preview lets go of it now.
+    void model_closed();
+
     // The print preview on show, or the pages of a composite out of preview (null otherwise).
     PreviewWidget* preview() const { return preview_; }
 

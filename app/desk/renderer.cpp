@@ -392,6 +392,7 @@ void Renderer::window_closed(rt::Window& window) {
     if (it == windows_.end()) return;
     for (rt::Control* c : window.controls()) {
         if (QWidget* w = widget_of(*c)) {
+            if (auto* grid = qobject_cast<GridWidget*>(w)) grid->model_closed();
             owners_.erase(w);
             for (auto* child : w->findChildren<QWidget*>()) owners_.erase(child);
         }

@@ -3,6 +3,7 @@
 // everything as it was; tiled sheets scroll, so that each sheet's 存储 can be reached and
 // pressed.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -157,7 +158,9 @@ TEST_P(FrameQuestion, ClosingTheFrameWithAnEditedSheetAsksOnce) {
     boxes.clear();
     app->renderer().sheet_of(*s)->close();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(s->is_open());
+    // A closed window is gone: tell it by the runtime's open windows, not through the pointer.
+    const std::vector<rt::Window*> open = app->context().runtime.open_windows();
+    EXPECT_EQ(std::find(open.begin(), open.end(), s), open.end());
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(close_frame(QMessageBox::No).empty());
     EXPECT_EQ(app->frame(), nullptr);

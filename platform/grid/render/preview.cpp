@@ -17,6 +17,12 @@ Preview::Preview(Grid& grid)
 }
 
 Preview::~Preview() {
+    release_grid();
+}
+
+void Preview::release_grid() {
+    if (released_) return;
+    released_ = true;
     if (grid_.page_source() == pages_.get()) grid_.set_page_source(nullptr);
 }
 

@@ -65,6 +65,10 @@ class Preview {
     // Every object painted from now on is appended to `log` (null: none), its rectangle in
     // pixels from the paper's corner at the dpi and zoom of the paint.
     void set_log(PaintLog* log) { log_ = log; }
+    // The grid is about to go while the preview stays a little longer (a window's widgets are
+    // deleted after the window): the grid gets its own page source back and the preview never
+    // touches it again, not even when it is destroyed.
+    void release_grid();
 
   private:
     void paint_page(QPainter& p, int64_t page, double dpi) const;
@@ -73,6 +77,7 @@ class Preview {
     std::unique_ptr<PageLayout> layout_;
     std::unique_ptr<LayoutPages> pages_;
     uint64_t laid_out_ = 0;  // the grid's change_count() the layout was made at
+    bool released_ = false;  // release_grid() was called
     PaintLog* log_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // Closing the frame while its sheets hold changes not yet stored: one question naming those
 // sheets, whose "否" keeps the frame and every sheet open; no question when nothing is pending.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -125,14 +126,21 @@ TEST_P(FrameClose, AsksOnceWhenASheetHoldsChanges) {
         EXPECT_EQ(box.buttons, rt::Buttons::YesNo);
         EXPECT_EQ(box.default_button, 2);  // 否: a stray Enter loses nothing
     }
-    EXPECT_EQ(frame->is_open(), !c.closes);
+    // A closed window is gone: tell it by the runtime's list of open windows, never through
+    // the pointer.
+    const auto still_open = [&](const rt::Window* w) {
+        const std::vector<rt::Window*> open = ctx.runtime.open_windows();
+        return std::find(open.begin(), open.end(), w) != open.end();
+    };
+    EXPECT_EQ(still_open(frame), !c.closes);
     EXPECT_EQ(ctx.runtime.global_reference(w_genapp_frame::class_name) != nullptr, !c.closes);
-    for (rt::Window* s : sheets) EXPECT_EQ(s->is_open(), !c.closes) << s->Title();
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(still_open(sheets[i]), !c.closes) << c.sheets[i].title;
     if (!c.closes) {
         // Nothing changed: asked again, the person may still leave.
         services().answer_message_box(1);
         frame->menu_select("m_exit");
-        EXPECT_FALSE(frame->is_open());
+        EXPECT_FALSE(still_open(frame));
     }
     EXPECT_EQ(services().unused_answers(), 0u);
 }
