@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,17 @@ bool stored_limit(const rt::Value& v, std::optional<double>& out) {
     if (!stored_number(v, 0, d)) return false;
     out = d;
     return true;
+}
+
+// The largest magnitude of a number the program may hold: the solver's scaling cannot balance a
+// row or column whose entries lie further apart than its floating-point range allows.
+constexpr double kLargest = 1e15;
+
+bool in_range(double d) {
+    return std::isfinite(d) && std::fabs(d) <= kLargest;
+}
+bool in_range(const std::optional<double>& d) {
+    return !d || in_range(*d);
 }
 
 std::string text_of(const rt::Value& v) {
@@ -135,7 +147,8 @@ int read_nutrients(Context& ctx, std::string_view plant, std::string_view scheme
             return kDataNotRead;
         if (auto it = limit_of.find(n.code); it != limit_of.end()) {
             const auto& limit = *it->second;
-            if (!stored_limit(limit[1], n.lower) || !stored_limit(limit[2], n.upper))
+            if (!stored_limit(limit[1], n.lower) || !stored_limit(limit[2], n.upper) ||
+                !in_range(n.lower) || !in_range(n.upper))
                 return kDataNotRead;
         }
         NutrientSource source;
@@ -192,9 +205,11 @@ int read_materials(Context& ctx, std::string_view plant, std::string_view scheme
             return kDataNotRead;
         double price = 0;
         if (row[1].is_null() || !stored_number(row[1], 0, price)) return kDataNotRead;
-        m.cost = price * unit_factor(text_of(row[2])) / 100.0;
-        if (!std::isfinite(m.cost)) return kDataNotRead;
-        if (!stored_number(row[3], 0, m.lower) || !stored_number(row[4], program.total, m.upper))
+        const double per_tonne = price * unit_factor(text_of(row[2]));
+        if (!in_range(per_tonne)) return kDataNotRead;
+        m.cost = per_tonne / 100.0;
+        if (!stored_number(row[3], 0, m.lower) || !stored_number(row[4], program.total, m.upper) ||
+            !in_range(m.lower) || !in_range(m.upper))
             return kDataNotRead;
         m.month = rt::long_or_zero(row[5]);
         for (size_t c = 0; c < width; ++c) {
@@ -253,8 +268,8 @@ int read_formula_program(Context& ctx, std::string_view plant, std::string_view 
             } else if (s.expr) {
                 // A null (a division by zero) counts as 0, as the calculator's sums skip it.
                 if (!s.expr->eval_number(rows, static_cast<int64_t>(i + 1), a)) a = 0;
-                if (!std::isfinite(a)) return kDataNotRead;
             }
+            if (!in_range(a)) return kDataNotRead;
             program.content[i * nn + k] = a;
         }
     }
@@ -262,10 +277,6 @@ int read_formula_program(Context& ctx, std::string_view plant, std::string_view 
 }
 
 namespace {
-
-struct ProblemDeleter {
-    void operator()(glp_prob* p) const { glp_delete_prob(p); }
-};
 
 bool finite(double d) {
     return std::isfinite(d);
@@ -287,7 +298,154 @@ void shadow(int status, double dual, double& low, double& up) {
     if (status == GLP_NU || (status == GLP_NS && dual < 0)) up = dual;
 }
 
+// The solver's answer for a program whose numbers it refused on the way (its own error).
+constexpr int kSolverError = -1;
+
+// The relative tolerance within which an optimum must keep its program.
+constexpr double kHoldTolerance = 1e-6;
+
+// Where the solver's error hook goes back to.
+struct SolverJump {
+    std::jmp_buf to;
+};
+
+// Called by the solver instead of ending the process: the solver's memory, every problem object
+// included, is released and control goes back into run_solver, which answers kSolverError.
+[[noreturn]] void solver_failed(void* info) {
+    glp_free_env();
+    std::longjmp(static_cast<SolverJump*>(info)->to, 1);
+}
+
+// The solver's terminal output, its error messages included, goes nowhere.
+int no_output(void*, const char*) {
+    return 1;
+}
+
+// The program as the solver takes it, made before the solver is entered.
+struct SolverInput {
+    const FormulaProgram* program = nullptr;
+    std::vector<int> row_of;  // per nutrient: its row (from 2), 0 when it has no limit
+    int rows = 1;
+    // One row's entries (1-based, as the solver reads them); every row fits.
+    std::vector<int> index;
+    std::vector<double> value;
+};
+
+// Builds and solves the program and reads the optimum into `s` (sized beforehand); answers the
+// solver's status (GLP_OPT, ...), a failure of glp_simplex as 0, or kSolverError when the solver
+// met an error of its own. Nothing here owns memory: a solver error jumps back into this frame
+// past the solver's own frames, which is why the problem object is a plain pointer.
+int run_solver(SolverInput& in, FormulaSolution& s) {
+    SolverJump jump;
+    if (setjmp(jump.to) != 0) return kSolverError;  // the solver's memory is gone already
+    glp_term_hook(no_output, nullptr);
+    glp_term_out(GLP_OFF);
+    glp_error_hook(solver_failed, &jump);
+
+    const FormulaProgram& p = *in.program;
+    const size_t n = p.materials.size();
+    const size_t nn = p.nutrients.size();
+    glp_prob* lp = glp_create_prob();
+    glp_set_obj_dir(lp, GLP_MIN);
+    glp_add_cols(lp, static_cast<int>(n));
+    for (size_t j = 0; j < n; ++j) {
+        const auto& m = p.materials[j];
+        const int col = static_cast<int>(j + 1);
+        glp_set_col_bnds(lp, col, m.lower == m.upper ? GLP_FX : GLP_DB, m.lower, m.upper);
+        glp_set_obj_coef(lp, col, m.cost);
+    }
+    // Row 1: the proportions sum to S; then one row per limited nutrient.
+    glp_add_rows(lp, in.rows);
+    for (size_t j = 0; j < n; ++j) {
+        in.index[j + 1] = static_cast<int>(j + 1);
+        in.value[j + 1] = 1.0;
+    }
+    glp_set_row_bnds(lp, 1, GLP_FX, p.total, p.total);
+    glp_set_mat_row(lp, 1, static_cast<int>(n), in.index.data(), in.value.data());
+    for (size_t k = 0; k < nn; ++k) {
+        if (in.row_of[k] == 0) continue;
+        const auto& nut = p.nutrients[k];
+        int len = 0;
+        for (size_t j = 0; j < n; ++j) {
+            const double a = p.a(j, k) / p.divisor;
+            if (a == 0) continue;
+            ++len;
+            in.index[static_cast<size_t>(len)] = static_cast<int>(j + 1);
+            in.value[static_cast<size_t>(len)] = a;
+        }
+        glp_set_row_bnds(lp, in.row_of[k], bound_type(nut.lower, nut.upper),
+                         nut.lower.value_or(0), nut.upper.value_or(0));
+        glp_set_mat_row(lp, in.row_of[k], len, in.index.data(), in.value.data());
+    }
+
+    glp_scale_prob(lp, GLP_SF_AUTO);
+    glp_smcp parm;
+    glp_init_smcp(&parm);
+    parm.msg_lev = GLP_MSG_OFF;
+    parm.meth = GLP_DUALP;  // dual simplex, primal where the start is not dual feasible
+    int status = glp_simplex(lp, &parm) == 0 ? glp_get_status(lp) : 0;
+    if (status == GLP_OPT) {
+        s.cost = glp_get_obj_val(lp);
+        for (size_t j = 0; j < n; ++j) {
+            const int col = static_cast<int>(j + 1);
+            auto& m = s.materials[j];
+            m.proportion = glp_get_col_prim(lp, col);
+            shadow(glp_get_col_stat(lp, col), glp_get_col_dual(lp, col), m.low_price,
+                   m.up_price);
+        }
+        for (size_t k = 0; k < nn; ++k) {
+            if (in.row_of[k] == 0) continue;
+            shadow(glp_get_row_stat(lp, in.row_of[k]), glp_get_row_dual(lp, in.row_of[k]),
+                   s.nutrients[k].low_price, s.nutrients[k].up_price);
+        }
+    }
+    glp_delete_prob(lp);
+    glp_error_hook(nullptr, nullptr);
+    return status;
+}
+
+// Whether x lies within [lo, hi], both optional, by the tolerance relative to `scale`.
+bool within(double x, const std::optional<double>& lo, const std::optional<double>& hi,
+            double scale) {
+    const double slack = kHoldTolerance * scale;
+    return (!lo || x >= *lo - slack) && (!hi || x <= *hi + slack);
+}
+
 }  // namespace
+
+bool solution_holds(const FormulaProgram& p, const FormulaSolution& s) {
+    const size_t n = p.materials.size();
+    const size_t nn = p.nutrients.size();
+    if (s.materials.size() != n || s.nutrients.size() != nn || !finite(s.cost)) return false;
+    if (p.content.size() != n * nn || !(p.divisor > 0)) return false;
+    double sum = 0;
+    double magnitude = 1;
+    for (size_t j = 0; j < n; ++j) {
+        const double x = s.materials[j].proportion;
+        const auto& m = p.materials[j];
+        if (!finite(x)) return false;
+        if (!within(x, m.lower, m.upper, std::max({1.0, std::fabs(m.lower), std::fabs(m.upper)})))
+            return false;
+        sum += x;
+        magnitude += std::fabs(x);
+    }
+    if (!within(sum, p.total, p.total, std::max(magnitude, std::fabs(p.total)))) return false;
+    for (size_t k = 0; k < nn; ++k) {
+        const auto& nut = p.nutrients[k];
+        if (!nut.limited()) continue;
+        double level = 0;
+        double terms = 1;
+        for (size_t j = 0; j < n; ++j) {
+            const double t = p.a(j, k) * s.materials[j].proportion / p.divisor;
+            level += t;
+            terms += std::fabs(t);
+        }
+        const double scale = std::max({terms, std::fabs(nut.lower.value_or(0)),
+                                       std::fabs(nut.upper.value_or(0))});
+        if (!finite(level) || !within(level, nut.lower, nut.upper, scale)) return false;
+    }
+    return true;
+}
 
 int solve_formula_program(const FormulaProgram& p, FormulaSolution& solution) {
     const size_t n = p.materials.size();
@@ -307,81 +465,28 @@ int solve_formula_program(const FormulaProgram& p, FormulaSolution& solution) {
         if (!finite(a / p.divisor)) return kNotSolved;
     }
 
-    glp_term_out(GLP_OFF);
-    std::unique_ptr<glp_prob, ProblemDeleter> lp(glp_create_prob());
-    glp_set_obj_dir(lp.get(), GLP_MIN);
-    glp_add_cols(lp.get(), static_cast<int>(n));
-    for (size_t j = 0; j < n; ++j) {
-        const auto& m = p.materials[j];
-        const int col = static_cast<int>(j + 1);
-        glp_set_col_bnds(lp.get(), col, m.lower == m.upper ? GLP_FX : GLP_DB, m.lower, m.upper);
-        glp_set_obj_coef(lp.get(), col, m.cost);
-    }
-
-    // Row 1: the proportions sum to S; then one row per limited nutrient.
-    std::vector<int> row_of(nn, 0);
-    int rows = 1;
+    SolverInput in;
+    in.program = &p;
+    in.row_of.assign(nn, 0);
     for (size_t k = 0; k < nn; ++k) {
-        if (p.nutrients[k].limited()) row_of[k] = ++rows;
+        if (p.nutrients[k].limited()) in.row_of[k] = ++in.rows;
     }
-    glp_add_rows(lp.get(), rows);
-    std::vector<int> index(n + 1);
-    std::vector<double> value(n + 1);
-    for (size_t j = 0; j < n; ++j) {
-        index[j + 1] = static_cast<int>(j + 1);
-        value[j + 1] = 1.0;
-    }
-    glp_set_row_bnds(lp.get(), 1, GLP_FX, p.total, p.total);
-    glp_set_mat_row(lp.get(), 1, static_cast<int>(n), index.data(), value.data());
-    for (size_t k = 0; k < nn; ++k) {
-        if (row_of[k] == 0) continue;
-        const auto& nut = p.nutrients[k];
-        int len = 0;
-        for (size_t j = 0; j < n; ++j) {
-            const double a = p.a(j, k) / p.divisor;
-            if (a == 0) continue;
-            ++len;
-            index[static_cast<size_t>(len)] = static_cast<int>(j + 1);
-            value[static_cast<size_t>(len)] = a;
-        }
-        glp_set_row_bnds(lp.get(), row_of[k], bound_type(nut.lower, nut.upper),
-                         nut.lower.value_or(0), nut.upper.value_or(0));
-        glp_set_mat_row(lp.get(), row_of[k], len, index.data(), value.data());
-    }
-
-    glp_scale_prob(lp.get(), GLP_SF_AUTO);
-    glp_smcp parm;
-    glp_init_smcp(&parm);
-    parm.msg_lev = GLP_MSG_OFF;
-    parm.meth = GLP_DUALP;  // dual simplex, primal where the start is not dual feasible
-    if (glp_simplex(lp.get(), &parm) != 0 || glp_get_status(lp.get()) != GLP_OPT) {
-        return kNotSolved;
-    }
-
+    in.index.assign(n + 1, 0);
+    in.value.assign(n + 1, 0.0);
     FormulaSolution s;
-    s.cost = glp_get_obj_val(lp.get());
     s.materials.resize(n);
-    for (size_t j = 0; j < n; ++j) {
-        const int col = static_cast<int>(j + 1);
-        auto& m = s.materials[j];
-        m.proportion = glp_get_col_prim(lp.get(), col);
-        shadow(glp_get_col_stat(lp.get(), col), glp_get_col_dual(lp.get(), col), m.low_price,
-               m.up_price);
-    }
     s.nutrients.resize(nn);
+    if (run_solver(in, s) != GLP_OPT) return kNotSolved;
+
     for (size_t k = 0; k < nn; ++k) {
-        auto& out = s.nutrients[k];
-        if (p.nutrients[k].evaluable) {
-            double level = 0;
-            for (size_t j = 0; j < n; ++j) level += p.a(j, k) * s.materials[j].proportion;
-            out.level = level / p.divisor;
-        }
-        if (row_of[k] != 0) {
-            shadow(glp_get_row_stat(lp.get(), row_of[k]), glp_get_row_dual(lp.get(), row_of[k]),
-                   out.low_price, out.up_price);
-        }
+        if (!p.nutrients[k].evaluable) continue;
+        double level = 0;
+        for (size_t j = 0; j < n; ++j) level += p.a(j, k) * s.materials[j].proportion;
+        s.nutrients[k].level = level / p.divisor;
     }
-    if (!finite(s.cost)) return kNotSolved;
+    // The solver's word is not taken on trust: with numbers it could not balance it has
+    // reported optima that break its own program.
+    if (!solution_holds(p, s)) return kNotSolved;
     solution = std::move(s);
     return kOptimised;
 }

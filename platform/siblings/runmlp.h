@@ -85,16 +85,24 @@ struct FormulaSolution {
 // Reads the program of a scheme inside the context's current transaction. Answers kOptimised
 // (0) when it was read, kDataNotRead when the scheme has no standard or no raw-material rows,
 // a price is empty, a raw-material code repeats, a column name is not an identifier or not a
-// column, a stored value is not finite, or a limited computed nutrient's formula cannot be
-// translated.
+// column, a stored value is not finite, a limited computed nutrient's formula cannot be
+// translated, or a number lies beyond what the solver can scale: a price per tonne, a content
+// (stored or computed), a proportion limit or a nutrient limit above 1e15 in magnitude.
 int read_formula_program(Context& ctx, std::string_view plant, std::string_view scheme,
                          int calculatedin, double persum, FormulaProgram& program);
 
 // Solves a program. Answers kOptimised, or kNotSolved when S is outside 0 to 100 or D is not
 // above 0, a lower limit lies above its upper limit, a number is not finite, the program has
-// no feasible solution or the solver fails. Every number is checked before it reaches the
-// solver, which sees each matrix entry once.
+// no feasible solution, the solver fails or meets an error of its own (which never ends the
+// process), or its optimum does not hold (solution_holds). Every number is checked before it
+// reaches the solver, which sees each matrix entry once.
 int solve_formula_program(const FormulaProgram& program, FormulaSolution& solution);
+
+// Whether a solution keeps its program: one proportion per raw material and one row per
+// nutrient, every number finite, the proportions summing to S, each between its limits and
+// each limited nutrient's level (worked out here from the contents) between its limits, all
+// within a tolerance of 1e-6 relative to the magnitude of the terms.
+bool solution_holds(const FormulaProgram& program, const FormulaSolution& solution);
 
 // Writes an optimum into the scheme's rows and commits: material_rper, material_sprice and
 // material_usprice of every raw-material row, element_rper, element_sprice and element_usprice
