@@ -14,6 +14,9 @@
 
 namespace app {
 
+class MonthSource;
+class SchemeRows;
+
 // "按当前组份对方案批运算": the plant's formula schemes in a list (dw_1) of which any number of
 // rows can be selected, the choices 优化/不优化 and 批打印/不打印, and the run "批运算" (cb_3),
 // which copies the month's raw-material data (dw_2) into each selected scheme's raw-material
@@ -81,11 +84,11 @@ class w_month_sel_bprj : public Sheet {
   private:
     void close_result_window();
     // One selected scheme of the run: its line of the result text ("" for none) and the report
-    // printed into `job` (0: no printing).
-    std::string run_scheme(long row, dw::DataStore& ds, long job);
+    // printed into `job` (0: no printing). `ds` holds the scheme rows, `month` the month's data.
+    std::string run_scheme(long row, SchemeRows& ds, MonthSource& month, long job);
     // Stores the refreshed raw-material rows (and, when re-costing, the new cost) and commits;
     // rolls back and answers false when anything fails.
-    bool store_scheme(dw::DataStore& ds, const std::string& scheme, const double* new_cost);
+    bool store_scheme(SchemeRows& ds, const std::string& scheme, const double* new_cost);
 };
 
 }  // namespace app

@@ -1,15 +1,16 @@
 // The batch run of the batch-run sheet (button "批运算").
 
 #include <cmath>
-#include <initializer_list>
+#include <map>
+#include <vector>
 
 #include "platform/grid/engine/print_hook.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/gbk.h"
-#include "platform/runtime/headless_services.h"
 #include "platform/siblings/functions.h"
 #include "platform/siblings/runmlp.h"
 #include "platform/siblings/w_batret_month.h"
+#include "runs/scheme_rows.h"
 #include "runs/w_month_sel_bprj.h"
 
 namespace app {
@@ -22,8 +23,14 @@ constexpr std::string_view kLoadFailed = "配方原料数据加载错误 ！";
 constexpr std::string_view kNotSolved = "配方方案计算不成功 ！";
 
 // The copied positions of the month source and the scheme rows: 7, 8 and 10 to 209.
-constexpr int kCopiedFirst = 10;
-constexpr int kCopiedLast = 209;
+const std::vector<int>& copied_positions() {
+    static const std::vector<int> positions = [] {
+        std::vector<int> p = {7, 8};
+        for (int c = 10; c <= 209; ++c) p.push_back(c);
+        return p;
+    }();
+    return positions;
+}
 
 // What the run holds while it runs and gives back on every way out, a thrown error included:
 // the arrow pointer and the closed print job.
@@ -55,6 +62,36 @@ double item_number(dw::Grid& grid, long row, std::string_view column) {
 
 }  // namespace
 
+// The month's data as one run copies it: per raw material, the values at the copied positions
+// of its first row in the month source, taken from the source once per run.
+class MonthSource {
+  public:
+    explicit MonthSource(dw::Grid& source) : source_(source) {
+        const long rows = source.RowCount();
+        for (long r = 1; r <= rows; ++r) {
+            const rt::Value code = source.GetItemNumber(r, "material_code");
+            if (!code.is_null()) first_.try_emplace(code.as_double(), r);
+        }
+    }
+
+    // The copied values of the raw material `code`; null when the month source has none.
+    const std::vector<rt::Value>* find(const rt::Value& code) {
+        auto it = first_.find(code.as_double());
+        if (it == first_.end()) return nullptr;
+        auto [values, added] = values_.try_emplace(it->second);
+        if (added) {
+            for (int c : copied_positions())
+                values->second.push_back(source_.ObjectData(it->second, c));
+        }
+        return &values->second;
+    }
+
+  private:
+    dw::Grid& source_;
+    std::map<double, long> first_;                   // code -> first source row
+    std::map<long, std::vector<rt::Value>> values_;  // source row -> copied values
+};
+
 std::string w_month_sel_bprj::display_name(std::string_view name) {
     const size_t bytes = rt::gbk_length(name);
     if (bytes <= 8) return std::string(name) + "\t\t\t";
@@ -77,14 +114,13 @@ long w_month_sel_bprj::cb_3_clicked() {
     dw::DataStore ds;
     ds.DataObject("dw_bmonth_dest");
     ds.SetTransObject(ctx_.sqlca);
-    // A failed store is listed in the result text; the data store's own message would stop
-    // the run, so its messages go nowhere.
-    rt::HeadlessServices quiet;
-    ds.set_services(&quiet);
+    // The scheme rows in the data store's layout, read and stored with prepared statements.
+    SchemeRows scheme_rows(ds, ctx_.sqlca, "tcomputed_price");
 
     // The month's data as stored now.
     dw_2.Retrieve(aplant, aproject, static_cast<int64_t>(amonth));
     ctx_.sqlca.commit();
+    MonthSource month(dw_2);
 
     sib::w_batret_month* result = sib::w_batret_month::instance();
     if (result == nullptr) {
@@ -97,37 +133,35 @@ long w_month_sel_bprj::cb_3_clicked() {
     const long rows = dw_1.RowCount();
     for (long row = 1; row <= rows; ++row) {
         if (!dw_1.IsSelected(row)) continue;
-        const std::string line = run_scheme(row, ds, scope.job);
+        const std::string line = run_scheme(row, scheme_rows, month, scope.job);
         if (!line.empty()) result->mle_1.Text(result->mle_1.Text() + line);
     }
     return 0;
 }
 
-std::string w_month_sel_bprj::run_scheme(long row, dw::DataStore& ds, long job) {
+std::string w_month_sel_bprj::run_scheme(long row, SchemeRows& ds, MonthSource& month, long job) {
     const std::string pname = rt::text_or_empty(dw_1.GetItemString(row, "prj_name"));
     const std::string pdt = display_name(pname);
     const double fcode = std::trunc(item_number(dw_1, row, "feed_code"));
 
     long count = ds.Retrieve(aplant, pname);
     if (count < 0) count = 0;
-    const double lprice = item_number(ds, 1, "tcomputed_price");
+    const double lprice = ds.cost();
 
-    const long sources = dw_2.RowCount();
+    const std::vector<int>& positions = copied_positions();
     for (long j = 1; j <= count; ++j) {
-        const rt::Value code = ds.GetItemNumber(j, "material_code");
+        const rt::Value& code = ds.material_code(j);
         if (code.is_null()) continue;
-        const long found = dw_2.Find("material_code = " + rt::String(code), 1, sources);
-        if (found <= 0) continue;
-        for (int c : {7, 8}) ds.SetObjectData(j, c, dw_2.ObjectData(found, c));
-        for (int c = kCopiedFirst; c <= kCopiedLast; ++c) {
-            ds.SetObjectData(j, c, dw_2.ObjectData(found, c));
-        }
+        const std::vector<rt::Value>* found = month.find(code);
+        if (found == nullptr) continue;
+        for (size_t i = 0; i < positions.size(); ++i)
+            ds.SetObjectData(j, positions[i], (*found)[i]);
     }
 
     const bool optimise = fcode > 0 && rb_3.Checked();
     const bool recost = !optimise && fcode == 0 && rb_4.Checked();
     double recosted = 0;
-    if (recost) recosted = item_number(ds, 1, "tcomputed_price");
+    if (recost) recosted = ds.cost();
     if (!store_scheme(ds, pname, recost ? &recosted : nullptr)) {
         return pdt + std::string(kStoreFailed) + "\r\n";
     }
@@ -165,7 +199,7 @@ std::string w_month_sel_bprj::run_scheme(long row, dw::DataStore& ds, long job) 
     return {};
 }
 
-bool w_month_sel_bprj::store_scheme(dw::DataStore& ds, const std::string& scheme,
+bool w_month_sel_bprj::store_scheme(SchemeRows& ds, const std::string& scheme,
                                     const double* new_cost) {
     bool ok = ds.Update() == 1;
     if (ok && new_cost != nullptr) {

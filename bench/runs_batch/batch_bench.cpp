@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -43,14 +44,24 @@ std::string scheme_name(int s) {
     return "方案" + std::to_string(s);
 }
 
+std::string database_path() {
+    return (std::filesystem::temp_directory_path() /
+            ("fm_bench_runs_" + std::to_string(::getpid()) + ".db"))
+        .string();
+}
+
+// The database file and its journal files go when the program ends.
+void remove_database() {
+    const std::string p = database_path();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p + suffix);
+}
+
 // Builds the database file once per process. Every scheme's limits lie around the levels of
 // the even mixture (1.25 % of each raw material), so each program is feasible.
 const std::string& database() {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("fm_bench_runs_" + std::to_string(::getpid()) + ".db"))
-                                  .string();
-        std::filesystem::remove(p);
+        const std::string p = database_path();
+        remove_database();
         db::Transaction t;
         db::open_database(t, p, false);
         std::mt19937 rng(11);
@@ -111,6 +122,7 @@ const std::string& database() {
             }
         }
         check(t, t.commit());
+        std::atexit(remove_database);
         return p;
     }();
     return path;

@@ -185,21 +185,26 @@ int read_materials(Context& ctx, std::string_view plant, std::string_view scheme
         "SELECT material_code, material_price, material_unit, material_lper, material_uper, "
         "material_month";
     for (const std::string& c : columns.names()) sql += ", " + c;
-    sql +=
-        " FROM material_table WHERE plant_name = :plant AND prj_name = :prj "
-        "ORDER BY material_code";
+    sql += " FROM material_table WHERE plant_name = :plant AND prj_name = :prj";
     db::ResultSet rs;
     if (ctx.sqlca.query(sql, {{"plant", std::string(plant)}, {"prj", std::string(scheme)}},
                         rs) != 0) {
         return kDataNotRead;
     }
     if (rs.rows.empty()) return kDataNotRead;
+    // The program's raw materials by code, sorted here: a sort in the query would copy every
+    // row with its many content columns through the engine's sorter.
+    for (const auto& row : rs.rows) {
+        if (row[0].is_null() || !row[0].is_number()) return kDataNotRead;
+    }
+    std::stable_sort(rs.rows.begin(), rs.rows.end(), [](const auto& a, const auto& b) {
+        return a[0].as_long() < b[0].as_long();
+    });
     const size_t width = columns.names().size();
     values.assign(rs.rows.size() * width, 0.0);
     for (size_t i = 0; i < rs.rows.size(); ++i) {
         const auto& row = rs.rows[i];
         FormulaProgram::Material m;
-        if (!row[0].is_number()) return kDataNotRead;
         m.code = row[0].as_long();
         if (!program.materials.empty() && program.materials.back().code == m.code)
             return kDataNotRead;
