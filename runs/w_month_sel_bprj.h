@@ -75,10 +75,13 @@ class w_month_sel_bprj : public Sheet {
     // calls it).
     std::string wf_matfromstepcompute();
 
-    // The display name of a scheme in the result text: the name with tabs after it by its GBK
-    // length (up to 8 bytes three, up to 16 two, up to 24 one), or its first 24 bytes.
+    // The display name of a scheme in the result text: its first 24 GBK bytes (never half a
+    // character) and the tabs that take it to column 24, where the header's "原成本" stands
+    // (tab stops every 8 characters): three after up to 7 bytes, two after 8 to 15, one after
+    // 16 to 23, none after 24.
     static std::string display_name(std::string_view name);
-    // A result line: display name, old and new cost each in a field of 8, the difference.
+    // A result line: display name, old and new cost each in a column of 8 (getlenstr), the
+    // difference.
     static std::string result_line(std::string_view display, double old_cost, double new_cost);
 
   private:

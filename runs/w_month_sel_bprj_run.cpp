@@ -50,10 +50,16 @@ class RunScope {
     rt::Services& services_;
 };
 
-// A cost in its field of the result line: 8 characters wide, or whole when it is longer.
+// The columns of the result text: tab stops every 8 characters; the figures start at the
+// fourth stop, under the header's "原成本".
+constexpr size_t kTabStop = 8;
+constexpr size_t kFiguresColumn = 24;
+
+// A cost in its field of the result line: a column of 8 with the tab after it, or the whole
+// text when it is longer (the columns after it then stand one stop further right).
 std::string cost_field(double cost) {
     const std::string text = sib::getdecstr(cost, 2);
-    return rt::gbk_length(text) > 8 ? text : sib::getlenstr(text, 8);
+    return rt::gbk_length(text) >= kTabStop ? text : sib::getlenstr(text, kTabStop);
 }
 
 double item_number(dw::Grid& grid, long row, std::string_view column) {
@@ -93,11 +99,12 @@ class MonthSource {
 };
 
 std::string w_month_sel_bprj::display_name(std::string_view name) {
-    const size_t bytes = rt::gbk_length(name);
-    if (bytes <= 8) return std::string(name) + "\t\t\t";
-    if (bytes <= 16) return std::string(name) + "\t\t";
-    if (bytes <= 24) return std::string(name) + "\t";
-    return rt::gbk_left(name, 24);
+    std::string shown = rt::gbk_left(name, kFiguresColumn);
+    const size_t bytes = rt::gbk_length(shown);
+    // Tabs up to the figures' column: one to each stop from the one after the name's end.
+    const size_t tabs = (kFiguresColumn - bytes + kTabStop - 1) / kTabStop;
+    shown.append(tabs, '\t');
+    return shown;
 }
 
 std::string w_month_sel_bprj::result_line(std::string_view display, double old_cost,

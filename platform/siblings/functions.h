@@ -125,8 +125,11 @@ double getvalfunit(std::string_view unit_a, std::string_view unit_b);
 // gives "". Negative decimals count as 0.
 std::string getdecstr(const rt::Value& value, int decimals);
 std::string getdecstr(double value, int decimals);
-// The text cut to at most `width` GBK bytes (never inside a character) and padded with blanks
-// to exactly `width` bytes.
+// The text as a field of a column `width` characters wide in a line whose fields are separated
+// by tabs with stops every `width` characters, the tab that ends the field included: cut to at
+// most `width` - 1 GBK bytes (never inside a character) and padded with blanks to that length,
+// so that the tab after it reaches the next stop, where the next column begins. A width of 1
+// or less gives "".
 std::string getlenstr(std::string_view text, int width);
 // The current page and the page count from a report's page text ("第 2 页 共 5 页"); both stay
 // as they were when the text has another form.

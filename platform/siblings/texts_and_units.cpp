@@ -33,10 +33,12 @@ std::string getdecstr(double value, int decimals) {
 }
 
 std::string getlenstr(std::string_view text, int width) {
-    if (width <= 0) return {};
-    std::string out = rt::gbk_left(text, static_cast<size_t>(width));
+    // The tab after the field takes at least one column of it.
+    if (width <= 1) return {};
+    const size_t field = static_cast<size_t>(width - 1);
+    std::string out = rt::gbk_left(text, field);
     const size_t len = rt::gbk_length(out);
-    if (len < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - len, ' ');
+    if (len < field) out.append(field - len, ' ');
     return out;
 }
 

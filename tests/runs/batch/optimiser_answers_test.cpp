@@ -38,13 +38,15 @@ TEST_F(OptimiserAnswers, ContentsTheSolverCannotScaleAreListedAsDataNotLoaded) {
             select(*w, {"甲方案", "乙方案"});
             w->rb_3.click();
             w->cb_3.click();
-            const bool listed =
-                result_text() == kHeader + "乙方案\t\t\t2000.00 \t1666.67 \t-333.33\r\n" +
-                                     "甲方案\t\t\t配方原料数据加载错误 ！\r\n";
-            const bool kept = numbers("SELECT prj_cost FROM prj_table WHERE prj_name = "
-                                      "'甲方案'") == std::vector<std::optional<double>>{123} &&
-                              numbers("SELECT material_rper FROM material_table WHERE prj_name "
-                                      "= '甲方案' ORDER BY material_code") ==
+            const bool listed = result_text() == kHeader +
+                                                     "乙方案\t\t\t2000.00\t1666.67\t-333.33\r\n" +
+                                                     "甲方案\t\t\t配方原料数据加载错误 ！\r\n";
+            const bool kept = numbers(
+                                  "SELECT prj_cost FROM prj_table WHERE prj_name = "
+                                  "'甲方案'") == std::vector<std::optional<double>>{123} &&
+                              numbers(
+                                  "SELECT material_rper FROM material_table WHERE prj_name "
+                                  "= '甲方案' ORDER BY material_code") ==
                                   std::vector<std::optional<double>>{50, 50};
             std::exit(listed && kept ? 0 : 1);
         };

@@ -73,14 +73,16 @@ class RunTest : public BatchFixture {
 };
 
 TEST_F(RunTest, ResultLinesAlignNamesByTheirLengthInBytes) {
+    // Tabs to column 24 (stops every 8), a Chinese character two wide.
     const std::vector<std::pair<std::string, std::string>> names = {
-        {"12345678", "12345678\t\t\t"},
+        {"1234567", "1234567\t\t\t"},
+        {"12345678", "12345678\t\t"},
         {"123456789", "123456789\t\t"},
-        {"四个汉字", "四个汉字\t\t\t"},
+        {"四个汉字", "四个汉字\t\t"},
         {"五个汉字呀", "五个汉字呀\t\t"},
-        {"abcdefghijklmnop", "abcdefghijklmnop\t\t"},
+        {"abcdefghijklmnop", "abcdefghijklmnop\t"},
         {"abcdefghijklmnopq", "abcdefghijklmnopq\t"},
-        {"十二个汉字十二个汉字十二", "十二个汉字十二个汉字十二\t"},
+        {"十二个汉字十二个汉字十二", "十二个汉字十二个汉字十二"},
         {"十二个汉字十二个汉字十二x", "十二个汉字十二个汉字十二"},
     };
     std::vector<std::string> all;
@@ -94,7 +96,7 @@ TEST_F(RunTest, ResultLinesAlignNamesByTheirLengthInBytes) {
     for (long r = 1; r <= w.dw_1.RowCount(); ++r) {
         const std::string name = rt::text_or_empty(w.dw_1.GetItemString(r, "prj_name"));
         for (const auto& [n, shown] : names) {
-            if (n == name) want += shown + "1000.00 \t1250.00 \t250.00\r\n";
+            if (n == name) want += shown + "1000.00\t1250.00\t250.00\r\n";
         }
     }
     EXPECT_EQ(result_text(), want);
@@ -129,8 +131,8 @@ TEST_F(RunTest, TheModeFollowsTheFeedCodeAndTheChoice) {
         simple_scheme("方案", 1000, c.feed_code);
         material("system", {.code = 1, .price = 1100});
         run({"方案"}, c.optimise);
-        const std::string line = c.optimise ? "方案\t\t\t1000.00 \t900.00  \t-100.00\r\n"
-                                            : "方案\t\t\t1000.00 \t1100.00 \t100.00\r\n";
+        const std::string line = c.optimise ? "方案\t\t\t1000.00\t900.00 \t-100.00\r\n"
+                                            : "方案\t\t\t1000.00\t1100.00\t100.00\r\n";
         EXPECT_EQ(result_text(), kHeader + (c.line ? line : ""));
         EXPECT_EQ(calls.size(), c.line && c.optimise ? 1u : 0u);
         // Refreshed and stored in every mode.
@@ -179,7 +181,7 @@ TEST_F(RunTest, OptimiserFailuresAreListedAndOtherAnswersAddNothing) {
     run({"甲", "乙", "丙", "丁"}, true);
     // In the list's order: 丁, 丙, 乙, 甲.
     EXPECT_EQ(result_text(), kHeader +
-                                 "丁\t\t\t1000.00 \t1500.00 \t500.00\r\n"
+                                 "丁\t\t\t1000.00\t1500.00\t500.00\r\n"
                                  "乙\t\t\t配方方案计算不成功 ！\r\n"
                                  "甲\t\t\t配方原料数据加载错误 ！\r\n");
 }
@@ -233,7 +235,7 @@ TEST_F(RunTest, CopiesTheCopiedPositionsOfTheFirstMatchingMonthRow) {
     EXPECT_EQ(text_of(rs.rows[1]),
               "2|方案原料|" + kPlant + "|方案|12|能量|吨|500|0|0.1|0.2|0.3|2|1|55|1|99|");
     // The new cost counts the price per kilogram per tonne.
-    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1000.00 \t2500.00 \t1500.00\r\n");
+    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1000.00\t2500.00\t1500.00\r\n");
 }
 
 TEST_F(RunTest, EveryRunCopiesTheMonthDataAsStoredNow) {
@@ -245,7 +247,7 @@ TEST_F(RunTest, EveryRunCopiesTheMonthDataAsStoredNow) {
     exec("UPDATE material_table SET material_price = 1300 WHERE prj_name = 'system'");
     w->cb_3.click();
     EXPECT_EQ(stored("material_price", "方案", 1), 1300);
-    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1000.00 \t1300.00 \t300.00\r\n");
+    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1000.00\t1300.00\t300.00\r\n");
 }
 
 TEST_F(RunTest, AFailedStoreIsRolledBackListedAndNeitherOptimisedNorPrinted) {
@@ -262,8 +264,8 @@ TEST_F(RunTest, AFailedStoreIsRolledBackListedAndNeitherOptimisedNorPrinted) {
         exec("CREATE TRIGGER refuse BEFORE UPDATE ON material_table WHEN old.prj_name = '坏方案' "
              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         run({"好方案", "坏方案"}, optimise, true);
-        const std::string good = optimise ? "好方案\t\t\t1000.00 \t2000.00 \t1000.00\r\n"
-                                          : "好方案\t\t\t1000.00 \t1200.00 \t200.00\r\n";
+        const std::string good = optimise ? "好方案\t\t\t1000.00\t2000.00\t1000.00\r\n"
+                                          : "好方案\t\t\t1000.00\t1200.00\t200.00\r\n";
         // In the list's order: 坏方案 (U+574F) before 好方案 (U+597D).
         EXPECT_EQ(result_text(), kHeader + "坏方案\t\t\t配方原料数据存储错误 ！\r\n" + good);
         EXPECT_EQ(stored("material_price", "坏方案", 1), 1000);
@@ -291,7 +293,7 @@ TEST_F(RunTest, PointerAndPrintJobAreRestoredWhenTheRunEndsInAnError) {
     EXPECT_EQ(printer.opened, 1);
     EXPECT_EQ(printer.closed, 1);
     // 乙方案 comes first in the list and was done before the error.
-    EXPECT_EQ(result_text(), kHeader + "乙方案\t\t\t1000.00 \t1000.00 \t0.00\r\n");
+    EXPECT_EQ(result_text(), kHeader + "乙方案\t\t\t1000.00\t1000.00\t0.00\r\n");
 }
 
 TEST_F(RunTest, PrintsEachResultIntoOneJobOnlyWhenAsked) {
@@ -337,11 +339,11 @@ TEST_F(RunTest, ASecondRunStartsTheTextAgainInTheSameWindow) {
     EXPECT_EQ(first->parent_window(), &w);
     w.cb_3.click();
     EXPECT_EQ(sib::w_batret_month::instance(), first);
-    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1100.00 \t1100.00 \t0.00\r\n");
+    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1100.00\t1100.00\t0.00\r\n");
     first->Close();
     w.cb_3.click();
     ASSERT_NE(sib::w_batret_month::instance(), nullptr);
-    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1100.00 \t1100.00 \t0.00\r\n");
+    EXPECT_EQ(result_text(), kHeader + "方案\t\t\t1100.00\t1100.00\t0.00\r\n");
 }
 
 TEST_F(RunTest, ReoptimisesWithTheFormulaOptimiser) {
@@ -354,7 +356,7 @@ TEST_F(RunTest, ReoptimisesWithTheFormulaOptimiser) {
     material("system", {.code = 1, .price = 1000, .contents = {{"ele_1", 10}}});
     material("system", {.code = 2, .price = 3000, .contents = {{"ele_1", 40}}});
     run({"方案A"}, true);
-    EXPECT_EQ(result_text(), kHeader + "方案A\t\t\t2100.00 \t1666.67 \t-433.33\r\n");
+    EXPECT_EQ(result_text(), kHeader + "方案A\t\t\t2100.00\t1666.67\t-433.33\r\n");
     EXPECT_NEAR(*stored("material_rper", "方案A", 1), 200.0 / 3, 1e-6);
     EXPECT_NEAR(*cost_of("方案A"), 1000 + 2000.0 / 3, 1e-6);
 }

@@ -51,13 +51,14 @@ TEST_F(MagnitudeTest, NumbersBeyondTheSolversRangeAreDataThatCannotBeRead) {
     // inside the solver.
     const std::vector<Refused> cases = {
         {"contents of 1e40", "UPDATE material_table SET ele_1 = 1e40"},
-        {"a content of 8.7e74 from an estimate", "UPDATE material_table SET ele_1 = 8.7e74 "
-                                                 "WHERE material_code = 2"},
+        {"a content of 8.7e74 from an estimate",
+         "UPDATE material_table SET ele_1 = 8.7e74 WHERE material_code = 2"},
         {"contents of 1e200", "UPDATE material_table SET ele_1 = 1e200"},
         {"a content of the unlimited nutrient", "UPDATE material_table SET ele_2 = -1e16"},
         {"a price", "UPDATE material_table SET material_price = 2e15 WHERE material_code = 1"},
-        {"a price per milligram", "UPDATE material_table SET material_price = 1e7, "
-                                  "material_unit = '毫克' WHERE material_code = 1"},
+        {"a price per milligram",
+         "UPDATE material_table SET material_price = 1e7, material_unit = '毫克' WHERE "
+         "material_code = 1"},
         {"a lower limit of a raw material",
          "UPDATE material_table SET material_lper = -1e20 WHERE material_code = 1"},
         {"an upper limit of a raw material",
@@ -73,11 +74,10 @@ TEST_F(MagnitudeTest, NumbersBeyondTheSolversRangeAreDataThatCannotBeRead) {
         auto child = [&] {
             double cost = -1;
             const int rc = sib::runmlp(*ctx, plant_name, kScheme, 12, 1, 100, cost);
-            std::exit(rc == sib::kDataNotRead && cost == -1 && written(kScheme) == before ? 0
-                                                                                           : 10 + rc);
+            std::exit(
+                rc == sib::kDataNotRead && cost == -1 && written(kScheme) == before ? 0 : 10 + rc);
         };
-        EXPECT_EXIT(child(),
-            ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     }
 }
 
@@ -117,8 +117,7 @@ TEST(SolverAnswers, AnErrorInsideTheSolverIsNotSolvedAndTheSolverWorksOnAfterwar
             again == sib::kOptimised && std::abs(s.materials[0].proportion - 200.0 / 3) < 1e-6;
         std::exit(failed == sib::kNotSolved && right ? 0 : 1);
     };
-    EXPECT_EXIT(child(),
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 struct Check {
@@ -136,8 +135,8 @@ TEST(SolverAnswers, ASolutionIsCheckedAgainstItsProgram) {
         {"the optimum", nullptr, true},
         {"a sum off by a rounding error",
          [](sib::FormulaSolution& s) { s.materials[0].proportion += 1e-9; }, true},
-        {"a sum that is not S",
-         [](sib::FormulaSolution& s) { s.materials[0].proportion -= 1e-3; }, false},
+        {"a sum that is not S", [](sib::FormulaSolution& s) { s.materials[0].proportion -= 1e-3; },
+         false},
         {"proportions outside their limits",
          [](sib::FormulaSolution& s) {
              s.materials[0].proportion = -1;
@@ -158,8 +157,7 @@ TEST(SolverAnswers, ASolutionIsCheckedAgainstItsProgram) {
          false},
         {"a proportion that is not a number",
          [](sib::FormulaSolution& s) { s.materials[1].proportion = std::nan(""); }, false},
-        {"a proportion missing", [](sib::FormulaSolution& s) { s.materials.pop_back(); },
-         false},
+        {"a proportion missing", [](sib::FormulaSolution& s) { s.materials.pop_back(); }, false},
     };
     for (const Check& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,8 +35,12 @@ TEST(NumberTexts, DecimalsAndWidths) {
     EXPECT_EQ(getdecstr(12.5, 0), "13");
     EXPECT_EQ(getdecstr(12.5, -1), "13");
     EXPECT_EQ(getdecstr(rt::Value::null(rt::Kind::Decimal), 2), "");
-    EXPECT_EQ(getlenstr("玉米", 6), "玉米  ");
-    EXPECT_EQ(getlenstr("玉米粉", 5), "玉米 ");  // never half a character
+    // A column of `width` with the tab that ends it: the text in width - 1 bytes.
+    EXPECT_EQ(getlenstr("玉米", 6), "玉米 ");
+    EXPECT_EQ(getlenstr("1000.00", 8), "1000.00");
+    EXPECT_EQ(getlenstr("900.00", 8), "900.00 ");
+    EXPECT_EQ(getlenstr("玉米粉", 6), "玉米 ");  // never half a character
+    EXPECT_EQ(getlenstr("abc", 1), "");
     EXPECT_EQ(getlenstr("abc", 0), "");
 }
 
