@@ -4,8 +4,9 @@
 // band once per row with the group header and trailer bands around the groups, the summary band
 // after the last row, and the nested reports of a composite laid out in place of their report
 // objects, growing downwards with their rows (their header repeated on each page they continue
-// on). A band that does not fit the rest of a page starts the next one; a band taller than a
-// whole page stands alone on its page and is cut at the bottom margin.
+// on) and keeping the room the definition leaves between one report object and the next. A
+// band that does not fit the rest of a page starts the next one; a band taller than a whole page
+// stands alone on its page and is cut at the bottom margin.
 //
 // A grid wider than the page prints on several pages across: its width is cut between its
 // columns (where no text, column, compute or nested report spans the cut; a column wider than
