@@ -530,11 +530,13 @@ void GridWidget::place_editor() {
     for (const Obj& o : objects_) {
         if (o.band == "detail" && o.column == col && col > 0) obj = &o;
     }
-    // The editor stands in the current cell only while the grid holds its window's focus;
-    // otherwise the cell shows its value like any other.
+    // The editor stands in the current cell while the grid holds its window's focus, and also
+    // while it holds text typed and not yet accepted (the person moved to another sheet), so
+    // the cell keeps showing what was typed; otherwise the cell shows its value like any other.
     const QWidget* focus = window()->focusWidget();
     const bool focused = focus == this || focus == editor_ || focus == text_editor_;
-    const bool editable = focused && row > 0 && obj != nullptr && !obj->checkbox &&
+    const bool editable = (focused || grid_.edit_pending()) && row > 0 && obj != nullptr &&
+                          !obj->checkbox &&
                           grid_.column_editable(col) && grid_.Enabled();
     QRect r = editable ? cell_rect(row, obj->name) : QRect();
     if (r.isEmpty()) {

@@ -414,6 +414,8 @@ CREATE TABLE material_table (
     ele_200 REAL DEFAULT 0,
     PRIMARY KEY (plant_name, prj_name, material_month, material_code)
 );
+-- A raw material's months by its code: the inventory report finds each one's latest month.
+CREATE INDEX material_by_code ON material_table (plant_name, prj_name, material_code, material_month);
 
 -- Raw materials selected for a plant and month, each in a column slot m_Number 1..80.
 -- material_name and material_ecode repeat the raw material's record for the selection grids.

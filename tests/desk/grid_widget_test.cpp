@@ -204,6 +204,33 @@ TEST_F(GridOnDesktop, TypedTextGoesThroughItemchangedAndARejectedEntryKeepsTheCe
     EXPECT_EQ(w->dw_1.GetRow(), 6);
 }
 
+TEST_F(GridOnDesktop, TextTypedAndNotYetAcceptedStaysInTheCellWhenTheFocusGoesElsewhere) {
+    click(5, "price");
+    QLineEdit* e = grid->editor();
+    ASSERT_TRUE(e->isVisible());
+    e->selectAll();
+    QTest::keyClicks(e, "12.25");
+    // The person clicks into another control (another sheet on the desktop): the edit stays
+    // pending, and the cell keeps showing what was typed, not the old value.
+    QLineEdit elsewhere(grid->parentWidget());
+    elsewhere.show();
+    elsewhere.setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(e->hasFocus());
+    EXPECT_TRUE(w->dw_1.edit_pending());
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->text(), QString("12.25"));
+    EXPECT_DOUBLE_EQ(w->dw_1.GetItemNumber(5, "price").as_double(), 7.5) << "not accepted yet";
+
+    // An accepted edit leaves nothing pending: away from the grid, the cell shows its value.
+    e->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(e, Qt::Key_Return);
+    elsewhere.setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->dw_1.edit_pending());
+    EXPECT_FALSE(e->isVisible());
+}
+
 TEST_F(GridOnDesktop, ACheckBoxClickTurnsTheValueOverAndSelectedRowsAreHighlighted) {
     click(2, "tick");
     EXPECT_EQ(w->dw_1.GetItemNumber(2, "tick").as_long(), 1);

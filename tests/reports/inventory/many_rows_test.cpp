@@ -24,11 +24,6 @@ class InventoryManyRows : public InventoryFixture, public ::testing::WithParamIn
             "material_month, material_funit, material_fprice, material_fval) SELECT i, '原料' || "
             "i, ?, 'system', 12, '吨', 1.5, 2 FROM n",
             {{"", int64_t{kMany}}, {"", kPlant}});
-        // The report finds each raw material's latest month by its code: an index on the code
-        // keeps that from reading the whole table once per raw material.
-        exec(
-            "CREATE INDEX material_by_code ON material_table (plant_name, prj_name, "
-            "material_code, material_month)");
     }
 };
 
