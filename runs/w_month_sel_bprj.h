@@ -14,7 +14,7 @@
 
 namespace app {
 
-class MonthSource;
+class MonthCopy;
 class SchemeRows;
 
 // "按当前组份对方案批运算": the plant's formula schemes in a list (dw_1) of which any number of
@@ -86,9 +86,11 @@ class w_month_sel_bprj : public Sheet {
 
   private:
     void close_result_window();
+    // The month's data of the run from dw_2 into `month`, which stores it.
+    void read_month(MonthCopy& month);
     // One selected scheme of the run: its line of the result text ("" for none) and the report
     // printed into `job` (0: no printing). `ds` holds the scheme rows, `month` the month's data.
-    std::string run_scheme(long row, SchemeRows& ds, MonthSource& month, long job);
+    std::string run_scheme(long row, SchemeRows& ds, const MonthCopy& month, long job);
     // Stores the refreshed raw-material rows (and, when re-costing, the new cost) and commits;
     // rolls back and answers false when anything fails.
     bool store_scheme(SchemeRows& ds, const std::string& scheme, const double* new_cost);

@@ -1,7 +1,6 @@
 // The batch run of the batch-run sheet (button "批运算").
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "platform/grid/engine/print_hook.h"
@@ -70,33 +69,19 @@ double item_number(dw::Grid& grid, long row, std::string_view column) {
 
 // The month's data as one run copies it: per raw material, the values at the copied positions
 // of its first row in the month source, taken from the source once per run.
-class MonthSource {
-  public:
-    explicit MonthSource(dw::Grid& source) : source_(source) {
-        const long rows = source.RowCount();
-        for (long r = 1; r <= rows; ++r) {
-            const rt::Value code = source.GetItemNumber(r, "material_code");
-            if (!code.is_null()) first_.try_emplace(code.as_double(), r);
-        }
+void w_month_sel_bprj::read_month(MonthCopy& month) {
+    const std::vector<int>& positions = month.positions();
+    const long rows = dw_2.RowCount();
+    for (long r = 1; r <= rows; ++r) {
+        const rt::Value code = dw_2.GetItemNumber(r, "material_code");
+        if (code.is_null() || month.find(code) != nullptr) continue;
+        std::vector<rt::Value> values;
+        values.reserve(positions.size());
+        for (int c : positions) values.push_back(dw_2.ObjectData(r, c));
+        month.add(code, std::move(values));
     }
-
-    // The copied values of the raw material `code`; null when the month source has none.
-    const std::vector<rt::Value>* find(const rt::Value& code) {
-        auto it = first_.find(code.as_double());
-        if (it == first_.end()) return nullptr;
-        auto [values, added] = values_.try_emplace(it->second);
-        if (added) {
-            for (int c : copied_positions())
-                values->second.push_back(source_.ObjectData(it->second, c));
-        }
-        return &values->second;
-    }
-
-  private:
-    dw::Grid& source_;
-    std::map<double, long> first_;                   // code -> first source row
-    std::map<long, std::vector<rt::Value>> values_;  // source row -> copied values
-};
+    month.store();
+}
 
 std::string w_month_sel_bprj::display_name(std::string_view name) {
     std::string shown = rt::gbk_left(name, kFiguresColumn);
@@ -127,7 +112,10 @@ long w_month_sel_bprj::cb_3_clicked() {
     // The month's data as stored now.
     dw_2.Retrieve(aplant, aproject, static_cast<int64_t>(amonth));
     ctx_.sqlca.commit();
-    MonthSource month(dw_2);
+    std::vector<std::string> columns;
+    for (int c : copied_positions()) columns.push_back(scheme_rows.db_column(c));
+    MonthCopy month(ctx_.sqlca, copied_positions(), std::move(columns));
+    read_month(month);
 
     sib::w_batret_month* result = sib::w_batret_month::instance();
     if (result == nullptr) {
@@ -146,24 +134,16 @@ long w_month_sel_bprj::cb_3_clicked() {
     return 0;
 }
 
-std::string w_month_sel_bprj::run_scheme(long row, SchemeRows& ds, MonthSource& month, long job) {
+std::string w_month_sel_bprj::run_scheme(long row, SchemeRows& ds, const MonthCopy& month,
+                                         long job) {
     const std::string pname = rt::text_or_empty(dw_1.GetItemString(row, "prj_name"));
     const std::string pdt = display_name(pname);
     const double fcode = std::trunc(item_number(dw_1, row, "feed_code"));
 
-    long count = ds.Retrieve(aplant, pname);
-    if (count < 0) count = 0;
+    // A failed retrieval counts as no rows.
+    ds.Retrieve(aplant, pname, month);
     const double lprice = ds.cost();
-
-    const std::vector<int>& positions = copied_positions();
-    for (long j = 1; j <= count; ++j) {
-        const rt::Value& code = ds.material_code(j);
-        if (code.is_null()) continue;
-        const std::vector<rt::Value>* found = month.find(code);
-        if (found == nullptr) continue;
-        for (size_t i = 0; i < positions.size(); ++i)
-            ds.SetObjectData(j, positions[i], (*found)[i]);
-    }
+    ds.copy_month();
 
     const bool optimise = fcode > 0 && rb_3.Checked();
     const bool recost = !optimise && fcode == 0 && rb_4.Checked();

@@ -1,9 +1,11 @@
 // The batch run's scheme rows against the data store they stand for (dw_bmonth_dest): the same
 // rows in the same order with the same values, the same cost to the last bit, and the same
-// stored rows after the same changes.
+// stored rows after the same changes, also when the month's data is copied in.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <random>
 
 #include "platform/grid/engine/datastore.h"
@@ -149,6 +151,146 @@ TEST_F(SchemeRowsTest, AStoreFailsWhenARowIsGoneOrRefused) {
         EXPECT_EQ(r.Update(), -1);
         ctx->sqlca.rollback();
     }
+}
+
+// The month's data copied into a scheme as the run copies it, through the data store (each copied
+// position set in turn) and through the scheme rows (compared and written in the database).
+class MonthCopyTest : public SchemeRowsTest {
+  protected:
+    // The positions the run copies: 7, 8 and 10 to 209.
+    static std::vector<int> positions() {
+        std::vector<int> p = {7, 8};
+        for (int c = 10; c <= 209; ++c) p.push_back(c);
+        return p;
+    }
+
+    // Per raw-material code, the month's values at the copied positions: the scheme's own values
+    // changed as `change` says for its row.
+    using Change = std::function<void(long code, std::vector<rt::Value>&)>;
+    std::map<long, std::vector<rt::Value>> month_of(dw::DataStore& grid, const Change& change) {
+        std::map<long, std::vector<rt::Value>> month;
+        for (long j = 1; j <= grid.RowCount(); ++j) {
+            const long code = rt::long_or_zero(grid.GetItemNumber(j, "material_code"));
+            std::vector<rt::Value> values;
+            for (int c : positions()) values.push_back(grid.ObjectData(j, c));
+            change(code, values);
+            if (!values.empty()) month[code] = values;
+        }
+        return month;
+    }
+
+    // The codes of the rows an UPDATE touches from now on.
+    void log_updates() {
+        exec("CREATE TEMP TABLE updated (code INTEGER)");
+        exec("CREATE TEMP TRIGGER log_update AFTER UPDATE ON material_table BEGIN INSERT INTO "
+             "updated VALUES (old.material_code); END");
+    }
+    std::vector<std::optional<double>> updated() {
+        return numbers("SELECT code FROM updated ORDER BY code");
+    }
+
+    app::MonthCopy month_copy(app::SchemeRows& rows,
+                              const std::map<long, std::vector<rt::Value>>& month) {
+        std::vector<std::string> columns;
+        for (int c : positions()) columns.push_back(rows.db_column(c));
+        app::MonthCopy copy(ctx->sqlca, positions(), columns);
+        for (const auto& [code, values] : month) copy.add(rt::Value(int64_t{code}), values);
+        copy.store();
+        return copy;
+    }
+};
+
+TEST_F(MonthCopyTest, StoresTheRowsAndCostsTheDataStoreStores) {
+    const int rows = 40;
+    // By code: untouched (the month has the scheme's values), absent from the month, and
+    // changed in the price, the unit, the first content, the last content, or to empty values.
+    const Change change = [](long code, std::vector<rt::Value>& v) {
+        switch (code % 7) {
+            case 0: break;
+            case 1: v.clear(); break;
+            case 2: v[1] = rt::Value(v[1].is_null() ? 10.0 : v[1].as_double() * 1.0625); break;
+            case 3: v[0] = rt::Value("千克"); break;
+            case 4: v[2] = rt::Value(0.123456789012345); break;
+            case 5: v.back() = rt::Value(v.back().is_null() ? 1.0 : v.back().as_double() + 1e-9); break;
+            case 6:
+                v[1] = rt::Value::null(rt::Kind::Decimal);
+                v[3] = rt::Value::null(rt::Kind::Decimal);
+                break;
+        }
+    };
+
+    fill(rows);
+    dw::DataStore& grid = data_store();
+    ASSERT_EQ(grid.Retrieve(plant_name, kScheme), rows);
+    const auto month = month_of(grid, change);
+    const double grid_old = rt::number_or_zero(grid.GetItemNumber(1, "tcomputed_price"));
+    log_updates();
+    for (long j = 1; j <= rows; ++j) {
+        auto it = month.find(rt::long_or_zero(grid.GetItemNumber(j, "material_code")));
+        if (it == month.end()) continue;
+        for (size_t i = 0; i < positions().size(); ++i)
+            grid.SetObjectData(j, positions()[i], it->second[i]);
+    }
+    const double grid_new = rt::number_or_zero(grid.GetItemNumber(1, "tcomputed_price"));
+    std::vector<std::vector<rt::Value>> grid_values(rows);
+    for (long j = 1; j <= rows; ++j) {
+        for (int c = 1; c <= 209; ++c) grid_values[j - 1].push_back(grid.ObjectData(j, c));
+    }
+    ASSERT_EQ(grid.Update(), 1);
+    ctx->sqlca.commit();
+    const auto by_grid = stored();
+    const auto updated_by_grid = updated();
+    ASSERT_FALSE(updated_by_grid.empty());
+
+    fill(rows);
+    dw::DataStore& layout = data_store();
+    app::SchemeRows r(layout, ctx->sqlca, "tcomputed_price");
+    const app::MonthCopy copy = month_copy(r, month);
+    log_updates();
+    ASSERT_EQ(r.Retrieve(plant_name, kScheme, copy), rows);
+    EXPECT_EQ(r.cost(), grid_old);
+    r.copy_month();
+    EXPECT_EQ(r.cost(), grid_new);
+    // Every value as the data store holds it after the copy, before anything is stored.
+    for (long j = 1; j <= rows; ++j) {
+        for (int c = 1; c <= 209; ++c)
+            ASSERT_EQ(r.ObjectData(j, c), grid_values[j - 1][c - 1]) << "row " << j << " col " << c;
+    }
+    ASSERT_EQ(r.Update(), 1);
+    ctx->sqlca.commit();
+    EXPECT_EQ(stored(), by_grid);
+    EXPECT_EQ(updated(), updated_by_grid);
+}
+
+TEST_F(MonthCopyTest, ASchemeAlreadyUpToDateIsNotWritten) {
+    fill(12);
+    dw::DataStore& layout = data_store();
+    ASSERT_EQ(layout.Retrieve(plant_name, kScheme), 12);
+    app::SchemeRows r(layout, ctx->sqlca, "tcomputed_price");
+    const app::MonthCopy copy = month_copy(r, month_of(layout, [](long, auto&) {}));
+    ctx->sqlca.commit();
+    log_updates();
+    ASSERT_EQ(r.Retrieve(plant_name, kScheme, copy), 12);
+    r.copy_month();
+    EXPECT_EQ(r.Update(), 1);
+    ctx->sqlca.commit();
+    EXPECT_TRUE(updated().empty());
+}
+
+TEST_F(MonthCopyTest, AStoreFailsWhenACopiedRowIsGone) {
+    fill(3);
+    dw::DataStore& layout = data_store();
+    ASSERT_EQ(layout.Retrieve(plant_name, kScheme), 3);
+    app::SchemeRows r(layout, ctx->sqlca, "tcomputed_price");
+    const app::MonthCopy copy = month_copy(r, month_of(layout, [](long, std::vector<rt::Value>& v) {
+        v[1] = rt::Value(4321.0);
+    }));
+    ASSERT_EQ(r.Retrieve(plant_name, kScheme, copy), 3);
+    ctx->sqlca.commit();
+    exec("DELETE FROM material_table WHERE material_code = 1");
+    r.copy_month();
+    EXPECT_EQ(r.Update(), -1);
+    ctx->sqlca.rollback();
 }
 
 }  // namespace
