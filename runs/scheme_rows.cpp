@@ -69,7 +69,8 @@ void MonthCopy::store() {
     // The copied columns are untyped: each keeps its value as it was bound, and the copy into
     // the scheme rows gives it the scheme table's type, as binding it there would. The code is
     // the table's row number, which the scheme rows find their month's row by.
-    std::string create = std::string("CREATE TEMP TABLE ") + kTable + " (material_code INTEGER PRIMARY KEY";
+    std::string create =
+        std::string("CREATE TEMP TABLE ") + kTable + " (material_code INTEGER PRIMARY KEY";
     std::string insert = std::string("INSERT INTO temp.") + kTable + " VALUES (?";
     for (const std::string& c : columns_) {
         create += ", " + c;
@@ -149,7 +150,8 @@ long SchemeRows::Retrieve(const std::string& plant, const std::string& scheme) {
 
 long SchemeRows::Retrieve(const std::string& plant, const std::string& scheme,
                           const MonthCopy& month) {
-    if (month_.month != &month) {
+    month_.month = &month;
+    if (month_.select.empty() || month_.columns != month.columns()) {
         // m: the scheme's rows; s: the month's row of the same raw material, when there is one.
         const std::string code = db_columns_[static_cast<size_t>(code_ - 1)];
         std::string differs;
@@ -158,33 +160,32 @@ long SchemeRows::Retrieve(const std::string& plant, const std::string& scheme,
             differs += (differs.empty() ? "" : " OR ") + ("m." + c + " IS NOT s." + c);
             columns += (columns.empty() ? "" : ", ") + c;
         }
-        month_.month = &month;
+        month_.columns = month.columns();
         month_.select = "SELECT m.rowid";
         for (int c : held_) month_.select += ", m." + db_columns_[static_cast<size_t>(c - 1)];
         // In a CASE the comparisons stop at the first that differs.
-        month_.select += ", m.material_sort, s.material_code IS NOT NULL, CASE WHEN "
-                         "s.material_code IS NULL THEN 0 WHEN " +
-                         (differs.empty() ? std::string("0") : differs) +
-                         " THEN 1 ELSE 0 END FROM " + table_ + " AS m LEFT JOIN temp." +
-                         MonthCopy::kTable + " AS s ON s.material_code = m." + code +
-                         " WHERE m.plant_name = ? AND m.prj_name = ?";
+        month_.select +=
+            ", m.material_sort, s.material_code IS NOT NULL, CASE WHEN "
+            "s.material_code IS NULL THEN 0 WHEN " +
+            (differs.empty() ? std::string("0") : differs) + " THEN 1 ELSE 0 END FROM " + table_ +
+            " AS m LEFT JOIN temp." + MonthCopy::kTable + " AS s ON s.material_code = m." + code +
+            " WHERE m.plant_name = ? AND m.prj_name = ?";
         month_.update = "UPDATE " + table_ + " SET (" + columns + ") = (SELECT " + columns +
                         " FROM temp." + MonthCopy::kTable + " WHERE material_code = ?) WHERE ";
         for (size_t k = 0; k < keys_.size(); ++k) {
-            month_.update += (k > 0 ? " AND " : "") +
-                             db_columns_[static_cast<size_t>(keys_[k] - 1)] + " = ?";
+            month_.update +=
+                (k > 0 ? " AND " : "") + db_columns_[static_cast<size_t>(keys_[k] - 1)] + " = ?";
         }
     }
     return read(plant, scheme, &month);
 }
 
-long SchemeRows::read(const std::string& plant, const std::string& scheme,
-                      const MonthCopy* month) {
+long SchemeRows::read(const std::string& plant, const std::string& scheme, const MonthCopy* month) {
     rows_.clear();
     plant_ = plant;
     scheme_ = scheme;
     month_copied_ = false;
-    if (!month) month_ = MonthStatements{};
+    if (!month) month_.month = nullptr;
     all_held_ = false;
     slot_of_.assign(db_columns_.size(), -1);
     for (size_t s = 0; s < held_.size(); ++s)
@@ -231,10 +232,10 @@ size_t SchemeRows::slot(int column) {
 
 void SchemeRows::read_all_columns() {
     db::ResultSet rs;
-    if (sqlca_.query(select_all_, {{"", plant_}, {"", scheme_}}, rs) != 0)
-        statement_failed(sqlca_);
+    if (sqlca_.query(select_all_, {{"", plant_}, {"", scheme_}}, rs) != 0) statement_failed(sqlca_);
     std::unordered_map<int64_t, size_t> by_rowid;
-    for (size_t i = 0; i < rs.rows.size(); ++i) by_rowid.emplace(rt::long_or_zero(rs.rows[i][0]), i);
+    for (size_t i = 0; i < rs.rows.size(); ++i)
+        by_rowid.emplace(rt::long_or_zero(rs.rows[i][0]), i);
     const size_t width = db_columns_.size();
     for (Row& r : rows_) {
         auto it = by_rowid.find(r.rowid);
@@ -253,7 +254,8 @@ void SchemeRows::read_all_columns() {
         }
         // A row that took the month's values holds them at every copied position.
         if (month_copied_ && r.in_month) {
-            const std::vector<rt::Value>* month = month_.month->find(values[static_cast<size_t>(code_ - 1)]);
+            const std::vector<rt::Value>* month =
+                month_.month->find(values[static_cast<size_t>(code_ - 1)]);
             const std::vector<int>& positions = month_.month->positions();
             for (size_t i = 0; month && i < positions.size(); ++i) {
                 const size_t c = static_cast<size_t>(positions[i] - 1);
@@ -299,20 +301,32 @@ void SchemeRows::SetObjectData(long row, int column, const rt::Value& value) {
 void SchemeRows::copy_month() {
     if (!month_.month) throw rt::RuntimeError("没有读入月份数据的方案原料");
     const std::vector<int>& positions = month_.month->positions();
+    // The database compared every copied position; the columns held here take the month's
+    // values now (a key column only when it does not change).
+    struct Held {
+        size_t index;  // in the month's values
+        size_t slot;
+        bool key;
+    };
+    std::vector<Held> held;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const int s = slot_of_[static_cast<size_t>(positions[i] - 1)];
+        if (s < 0) continue;
+        const bool key = std::find(keys_.begin(), keys_.end(), positions[i]) != keys_.end();
+        held.push_back({i, static_cast<size_t>(s), key});
+    }
     for (Row& r : rows_) {
         if (!r.in_month) continue;
         const std::vector<rt::Value>* month = month_.month->find(r.values[held_slot(code_)]);
         if (!month) continue;
-        // The database compared every copied position; the columns held here take the month's
-        // values now (a key column only when it does not change).
         bool differs = r.month_differs;
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const int s = slot_of_[static_cast<size_t>(positions[i] - 1)];
-            if (s < 0 || r.values[static_cast<size_t>(s)] == (*month)[i]) continue;
-            if (std::find(keys_.begin(), keys_.end(), positions[i]) != keys_.end())
+        for (const Held& h : held) {
+            const rt::Value& value = (*month)[h.index];
+            if (r.values[h.slot] == value) continue;
+            if (h.key)
                 throw rt::RuntimeError("键列不能在这里修改：" +
-                                       db_columns_[static_cast<size_t>(positions[i] - 1)]);
-            r.values[static_cast<size_t>(s)] = (*month)[i];
+                                       db_columns_[static_cast<size_t>(positions[h.index] - 1)]);
+            r.values[h.slot] = value;
             differs = true;
         }
         r.copy_pending = r.copy_pending || differs;

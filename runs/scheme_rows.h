@@ -114,11 +114,12 @@ class SchemeRows final : private dw::EvalContext {
         bool copy_pending = false;   // the month's values are to be written
     };
 
-    // The statements of the copy from `month`, made when a retrieval first names it.
+    // The month of the last retrieval, and the statements of the copy for its columns.
     struct MonthStatements {
-        const MonthCopy* month = nullptr;
-        std::string select;  // the rows with what the month holds for them
-        std::string update;  // a row's copied columns from the month's table, by key
+        const MonthCopy* month = nullptr;  // null after a retrieval without a month
+        std::vector<std::string> columns;  // the copied columns the statements name
+        std::string select;                // the rows with what the month holds for them
+        std::string update;                // a row's copied columns from the month's table
     };
 
     long read(const std::string& plant, const std::string& scheme, const MonthCopy* month);
@@ -143,9 +144,9 @@ class SchemeRows final : private dw::EvalContext {
     std::vector<int> slot_of_;             // per position: its slot in Row::values, -1 not held
     bool all_held_ = false;
     std::unique_ptr<dw::Expr> cost_;
-    std::string select_;        // the held columns, by plant and scheme
-    std::string select_all_;    // every column
-    MonthStatements month_;     // of the last retrieval with a month
+    std::string select_;         // the held columns, by plant and scheme
+    std::string select_all_;     // every column
+    MonthStatements month_;      // of the last retrieval with a month
     bool month_copied_ = false;  // copy_month since that retrieval
     std::vector<Row> rows_;
     std::string plant_, scheme_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -501,43 +502,38 @@ int write_formula_solution(Context& ctx, std::string_view plant, std::string_vie
     db::TransactionGuard guard(ctx.sqlca);
     const rt::Value p{std::string(plant)};
     const rt::Value s{std::string(scheme)};
-    auto one_row = [&ctx](std::string_view sql, const db::Params& params) {
+    // A statement per row, its values bound by position: each must find its one row.
+    db::Params params;
+    auto one_row = [&ctx, &params](std::string_view sql) {
         return ctx.sqlca.execute(sql, params) == 0 && ctx.sqlca.rows_affected == 1;
+    };
+    auto bind = [&params](std::initializer_list<rt::Value> values) {
+        params.clear();
+        for (const rt::Value& v : values) params.emplace_back(std::string(), v);
     };
     for (size_t j = 0; j < program.materials.size(); ++j) {
         const auto& m = solution.materials[j];
-        if (!one_row("UPDATE material_table SET material_rper = :rper, material_sprice = :lo, "
-                     "material_usprice = :up WHERE plant_name = :plant AND prj_name = :prj AND "
-                     "material_month = :month AND material_code = :code",
-                     {{"rper", m.proportion},
-                      {"lo", m.low_price},
-                      {"up", m.up_price},
-                      {"plant", p},
-                      {"prj", s},
-                      {"month", program.materials[j].month},
-                      {"code", program.materials[j].code}})) {
+        bind({m.proportion, m.low_price, m.up_price, p, s, program.materials[j].month,
+              program.materials[j].code});
+        if (!one_row("UPDATE material_table SET material_rper = ?, material_sprice = ?, "
+                     "material_usprice = ? WHERE plant_name = ? AND prj_name = ? AND "
+                     "material_month = ? AND material_code = ?")) {
             return kNotSolved;
         }
     }
     for (size_t k = 0; k < program.nutrients.size(); ++k) {
         const auto& n = solution.nutrients[k];
-        if (!one_row("UPDATE element_table SET element_rper = :level, element_sprice = :lo, "
-                     "element_usprice = :up WHERE plant_name = :plant AND prj_name = :prj AND "
-                     "element_code = :code",
-                     {{"level", n.level ? rt::Value(*n.level) : rt::Value::null(rt::Kind::Decimal)},
-                      {"lo", n.low_price},
-                      {"up", n.up_price},
-                      {"plant", p},
-                      {"prj", s},
-                      {"code", program.nutrients[k].code}})) {
+        bind({n.level ? rt::Value(*n.level) : rt::Value::null(rt::Kind::Decimal), n.low_price,
+              n.up_price, p, s, program.nutrients[k].code});
+        if (!one_row("UPDATE element_table SET element_rper = ?, element_sprice = ?, "
+                     "element_usprice = ? WHERE plant_name = ? AND prj_name = ? AND "
+                     "element_code = ?")) {
             return kNotSolved;
         }
     }
-    if (!one_row("UPDATE prj_table SET prj_cost = :cost WHERE plant_name = :plant AND "
-                 "prj_name = :prj",
-                 {{"cost", solution.cost}, {"plant", p}, {"prj", s}})) {
+    bind({solution.cost, p, s});
+    if (!one_row("UPDATE prj_table SET prj_cost = ? WHERE plant_name = ? AND prj_name = ?"))
         return kNotSolved;
-    }
     return guard.commit() == 0 ? kOptimised : kNotSolved;
 }
 
