@@ -383,9 +383,18 @@ class SqliteBackend final : public Backend {
     int64_t cached_version_ = -1;
 };
 
+// Settings of the library for the whole process, made before its first connection opens: no
+// count of the memory it holds, which would take a lock around every allocation (nothing here
+// asks for that count). Once the library is in use the call is refused and changes nothing.
+void configure_library() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> open_sqlite(const std::string& path, bool create, EngineStatus& status) {
+    configure_library();
     sqlite3* raw = nullptr;
     // A connection belongs to one transaction object and is used from one thread at a time, so
     // the library's own locking around every call is not needed.
@@ -440,6 +449,7 @@ bool malformed_database(int engine_code) {
 }
 
 FileHolds probe_sqlite(const std::string& path, std::string_view table, std::string& text) {
+    configure_library();
     sqlite3* raw = nullptr;
     // Immutable: the engine reads the file's bytes and nothing else, and writes nothing.
     int rc = sqlite3_open_v2(file_address(path, "immutable=1").c_str(), &raw,
