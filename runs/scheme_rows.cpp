@@ -186,7 +186,6 @@ long SchemeRows::read(const std::string& plant, const std::string& scheme, const
     scheme_ = scheme;
     month_copied_ = false;
     if (!month) month_.month = nullptr;
-    all_held_ = false;
     slot_of_.assign(db_columns_.size(), -1);
     for (size_t s = 0; s < held_.size(); ++s)
         slot_of_[static_cast<size_t>(held_[s] - 1)] = static_cast<int>(s);
@@ -266,7 +265,6 @@ void SchemeRows::read_all_columns() {
         r.changed = std::move(changed);
     }
     for (size_t c = 0; c < width; ++c) slot_of_[c] = static_cast<int>(c);
-    all_held_ = true;
 }
 
 void SchemeRows::check(long row, int column) const {
@@ -279,11 +277,6 @@ const rt::Value& SchemeRows::ObjectData(long row, int column) {
     check(row, column);
     const size_t s = slot(column);
     return rows_[static_cast<size_t>(row - 1)].values[s];
-}
-
-const rt::Value& SchemeRows::material_code(long row) const {
-    check(row, code_);
-    return rows_[static_cast<size_t>(row - 1)].values[held_slot(code_)];
 }
 
 void SchemeRows::SetObjectData(long row, int column, const rt::Value& value) {

@@ -79,13 +79,14 @@ class SchemeRows final : private dw::EvalContext {
     long Retrieve(const std::string& plant, const std::string& scheme, const MonthCopy& month);
     long RowCount() const { return static_cast<long>(rows_.size()); }
 
-    // The value at a row (from 1) and column position (from 1).
+    // The value at a row (from 1) and column position (from 1). The first use of a column the
+    // retrieval did not read reads every column of the rows (rt::RuntimeError when that fails
+    // or a row is gone).
     const rt::Value& ObjectData(long row, int column);
-    const rt::Value& material_code(long row) const;
-    // The update table's column at a position (from 1).
-    const std::string& db_column(int column) const;
     // Sets it; a value that differs marks the item to be written.
     void SetObjectData(long row, int column, const rt::Value& value);
+    // The update table's column at a position (from 1).
+    const std::string& db_column(int column) const;
 
     // The month's values (of the last Retrieve with a month) into every row whose raw material
     // the month holds, with the result of SetObjectData at each copied position in turn: a row
@@ -142,7 +143,6 @@ class SchemeRows final : private dw::EvalContext {
     int code_ = 0;                         // position of material_code
     std::vector<int> held_;                // the positions a retrieval reads
     std::vector<int> slot_of_;             // per position: its slot in Row::values, -1 not held
-    bool all_held_ = false;
     std::unique_ptr<dw::Expr> cost_;
     std::string select_;         // the held columns, by plant and scheme
     std::string select_all_;     // every column
