@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 
 #include "app/desk/desktop_printer.h"
@@ -52,16 +54,43 @@ std::optional<StartOptions> parse_arguments(int argc, const char* const* argv, s
     return o;
 }
 
+namespace {
+
+// The texts of Qt's standard dialogs that its Chinese translations lack: the kinds of entries
+// the file dialog's list names (a folder, a drive, an entry of no known kind).
+class MissingQtTexts : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        static const std::pair<const char*, const char*> kTexts[] = {
+            {"Folder", "文件夹"}, {"Drive", "驱动器"}, {"Unknown", "未知"}};
+        if (context == nullptr || source == nullptr ||
+            std::strcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        for (const auto& [english, chinese] : kTexts) {
+            if (std::strcmp(source, english) == 0) return QString::fromUtf8(chinese);
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
 bool install_translations() {
     static QTranslator* installed = nullptr;
     if (installed != nullptr) return true;
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
     auto* t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+    if (!t->load(chinese, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         !QCoreApplication::installTranslator(t)) {
         delete t;
         return false;
     }
+    QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
+    // The file dialog names the kinds of files in the application's language.
+    QLocale::setDefault(chinese);
     installed = t;
     return true;
 }

@@ -40,7 +40,9 @@ void register_window_classes(sib::Context& ctx);
 
 // Loads Qt's own Chinese texts (qtbase_zh_CN from Qt's translations folder), so the standard
 // dialogs and the edit fields' context menus speak Chinese. Once per program; false when the
-// translations are not installed (the dialogs then stay in English).
+// translations are not installed (the dialogs then stay in English). Also answers the few texts
+// of the file dialog those translations lack, and makes Chinese the default locale, so that the
+// file dialog names the kinds of files in Chinese.
 bool install_translations();
 
 // Whether the platform shows windows to a person (not the offscreen or minimal platform).

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,6 +101,21 @@ TEST_F(StartUp, ThePrintDialogAndTheEditMenuSpeakChinese) {
     }
     EXPECT_TRUE(has_text(items, "粘贴")) << items.join("|").toStdString();
     EXPECT_FALSE(has_text(items, "&Paste")) << items.join("|").toStdString();
+}
+
+// The file dialog's list tells a folder and a file's type in Chinese: Qt's own translations
+// have no text for a folder, and the kinds of files follow the application's language.
+TEST_F(StartUp, TheFileDialogsListNamesFoldersAndFileTypesInChinese) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(QDir(files.path()).mkdir("报表"));
+    QFile text(files.path() + "/库存.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("编号\t原料名称\r\n");
+    text.close();
+    const QFileIconProvider icons;  // the one the file dialog's list asks
+    EXPECT_EQ(icons.type(QFileInfo(files.path() + "/报表")).toStdString(), "文件夹");
+    EXPECT_EQ(icons.type(QFileInfo(text.fileName())).toStdString(), "纯文本文档");
 }
 
 TEST(RefusedDatabase, IsToldInABoxAndOnStandardError) {
