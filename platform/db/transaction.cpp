@@ -179,25 +179,37 @@ Cursor::Cursor(Cursor&& other) noexcept
       sql_(std::move(other.sql_)),
       stmt_(std::move(other.stmt_)),
       open_(other.open_),
-      done_(other.done_) {
+      done_(other.done_),
+      reading_(other.reading_) {
     other.owner_ = nullptr;
     other.open_ = false;
+    other.reading_ = false;
 }
 
 Cursor& Cursor::operator=(Cursor&& other) noexcept {
     if (this != &other) {
+        stop_reading();
         owner_ = other.owner_;
         sql_ = std::move(other.sql_);
         stmt_ = std::move(other.stmt_);
         open_ = other.open_;
         done_ = other.done_;
+        reading_ = other.reading_;
         other.owner_ = nullptr;
         other.open_ = false;
+        other.reading_ = false;
     }
     return *this;
 }
 
-Cursor::~Cursor() = default;
+Cursor::~Cursor() {
+    stop_reading();
+}
+
+void Cursor::stop_reading() {
+    if (reading_ && owner_ != nullptr) --owner_->open_cursors_;
+    reading_ = false;
+}
 
 int Cursor::open(const Params& params) {
     assert(owner_ && "cursor was not declared on a transaction");
@@ -216,6 +228,8 @@ int Cursor::open(const Params& params) {
     }
     open_ = true;
     done_ = false;
+    reading_ = true;
+    ++t.open_cursors_;
     t.set_ok();
     return 0;
 }
@@ -241,6 +255,7 @@ int Cursor::fetch(std::vector<rt::Value>& out) {
         }
         case BackendStatement::Step::Done:
             done_ = true;
+            stop_reading();
             t.set_ok();
             t.SQLCode = 100;
             return 100;
@@ -248,6 +263,7 @@ int Cursor::fetch(std::vector<rt::Value>& out) {
             break;
     }
     done_ = true;
+    stop_reading();
     return t.set_error(status);
 }
 
@@ -257,6 +273,7 @@ int Cursor::close() {
     if (!open_) return t.set_error(kLayerError, "Cursor is not open");
     stmt_->reset();
     open_ = false;
+    stop_reading();
     t.set_ok();
     return 0;
 }
@@ -328,7 +345,17 @@ bool Transaction::ensure_connected() {
 }
 
 bool Transaction::ensure_begun() {
-    if (backend_->in_transaction()) return true;
+    if (backend_->in_transaction()) {
+        if (writing_ || open_cursors_ > 0) return true;
+        // Nothing was changed and no cursor reads: ending the reading transaction loses
+        // nothing, and the next statement reads what other workstations have committed since,
+        // as on a database server, instead of the state at the first read.
+        EngineStatus status = backend_->commit();
+        if (!status.ok()) {
+            set_error(status);
+            return false;
+        }
+    }
     writing_ = false;
     EngineStatus status = backend_->begin();
     if (status.ok()) return true;

@@ -85,13 +85,17 @@ class Cursor {
     std::unique_ptr<BackendStatement> stmt_;
     bool open_ = false;
     bool done_ = false;  // the last row was fetched; further fetches answer 100
+    bool reading_ = false;  // open with rows still to fetch: counted by the owner
+    void stop_reading();
 };
 
 // The connection with autocommit off: a transaction opens with the first statement after a
 // connect, COMMIT or ROLLBACK; COMMIT or ROLLBACK with nothing open succeeds. A transaction
 // that has only read so far is ended quietly at its first change and a writing transaction
 // begun in its place, which waits for another workstation's write to end; so a transaction
-// holds the database for writing only from its first change to its COMMIT or ROLLBACK. Every call
+// holds the database for writing only from its first change to its COMMIT or ROLLBACK. A
+// transaction that has only read is ended quietly before the next statement too, unless a
+// cursor is open, so that every read sees what other workstations committed before it. Every call
 // sets SQLCode (0 success, 100 no row, -1 error), SQLDBCode (the engine's error number, 0 on
 // success), SQLErrText (failure_text of the failure: the engine's text, after what it means
 // for the common failures), `failure` (what the failure was) and rows_affected (rows affected
@@ -156,6 +160,7 @@ class Transaction {
     friend class Cursor;
 
     bool writing_ = false;  // the open transaction is a writing one
+    int open_cursors_ = 0;  // cursors open with rows still to fetch
 
     void set_ok(int64_t rows = 0);
     // `sql`: the failing statement, when known (a FOREIGN KEY failure names its table).

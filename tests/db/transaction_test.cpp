@@ -389,3 +389,32 @@ TEST_F(TwoConnections, AWriterWaitsForTheOtherWriterInsteadOfFailing) {
     other.join();
     EXPECT_EQ(b_code, 0) << b.SQLErrText;
 }
+
+// A workstation that has only read sees at its next read what another one committed since, as
+// on a database server; a cursor keeps to the rows it began with while it is open.
+TEST_F(TwoConnections, AReadSeesWhatTheOtherCommittedBeforeIt) {
+    auto count = [](db::Transaction& t) {
+        std::vector<Value> out;
+        EXPECT_EQ(t.select_into("SELECT count(*) FROM plant_material_table", {}, out), 0)
+            << t.SQLErrText;
+        return out.empty() ? -1 : out.at(0).as_long();
+    };
+    EXPECT_EQ(count(a), 1);
+    ASSERT_EQ(b.execute(add("乙")), 0);
+    ASSERT_EQ(b.commit(), 0);
+    EXPECT_EQ(count(a), 2) << "the purchase committed by the other workstation";
+
+    db::Cursor c = a.declare("SELECT plant_name FROM plant_material_table ORDER BY purchase_no");
+    ASSERT_EQ(c.open(), 0) << a.SQLErrText;
+    std::vector<Value> row;
+    ASSERT_EQ(c.fetch(row), 0);
+    ASSERT_EQ(b.execute(add("丙")), 0);
+    ASSERT_EQ(b.commit(), 0);
+    EXPECT_EQ(count(a), 2) << "a read beside an open cursor shares its rows";
+    int fetched = 1;
+    while (c.fetch(row) == 0) ++fetched;
+    EXPECT_EQ(a.SQLCode, 100) << a.SQLErrText;
+    EXPECT_EQ(fetched, 2);
+    ASSERT_EQ(c.close(), 0);
+    EXPECT_EQ(count(a), 3);
+}
