@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/desk/desktop_printer.h"
+#include "app/desk/file_dialogs.h"
 #include "app/desk/frame_window.h"
 #include "app/desk/input.h"
 #include "app/desk/qt_services.h"
@@ -145,6 +146,8 @@ Application::Application(const StartOptions& options) {
     register_window_classes(*ctx_);
     renderer_ = std::make_unique<Renderer>(ctx_->runtime, services_);
     keys_ = std::make_unique<KeyRouter>(*renderer_, *services_);
+    file_dialogs_ = std::make_unique<FileDialogGuard>();
+    QCoreApplication::instance()->installEventFilter(file_dialogs_.get());
     printer_ = std::make_unique<DesktopPrinter>(
         QStandardPaths::writableLocation(QStandardPaths::TempLocation).toStdString() +
         "/feedmill-print");
@@ -156,6 +159,7 @@ Application::~Application() {
     // before the context.
     printer_registration_.reset();
     printer_.reset();
+    file_dialogs_.reset();
     keys_.reset();
     renderer_.reset();
 }

@@ -21,6 +21,7 @@ class w_genapp_frame;
 namespace desk {
 
 class DesktopPrinter;
+class FileDialogGuard;
 class FrameWindow;
 class KeyRouter;
 class QtServices;
@@ -86,6 +87,7 @@ class Application {
     std::unique_ptr<sib::Context> ctx_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<KeyRouter> keys_;
+    std::unique_ptr<FileDialogGuard> file_dialogs_;
     std::unique_ptr<DesktopPrinter> printer_;
     std::unique_ptr<dw::render::PrinterRegistration> printer_registration_;
     std::string database_;

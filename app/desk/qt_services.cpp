@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/desk/file_dialogs.h"
 #include "app/desk/renderer.h"
 #include "platform/runtime/window.h"
 
@@ -186,6 +187,7 @@ int QtServices::file_dialog(bool save, std::string_view title, std::string& path
                             std::string& file_name, std::string_view default_extension,
                             std::string_view filter) {
     QFileDialog dialog(dialog_parent_, qs(title));
+    dialog.setIconProvider(&name_only_icons());
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The save commands ask "文件存在，替换该文件 ？" themselves, once.
