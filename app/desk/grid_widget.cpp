@@ -570,7 +570,9 @@ void GridWidget::show_editor(const QRect& r, const dw::Element& object, long row
         const QString text = multiline_text(grid_.GetText());
         if (text_editor_->toPlainText() != text || moved) {
             text_editor_->setPlainText(text);
-            text_editor_->moveCursor(QTextCursor::End);
+            // A cell entered anew shows its text from the top, as the cell showed it (a click
+            // then puts the caret where it was pressed); text changed in place goes on at its end.
+            if (!moved) text_editor_->moveCursor(QTextCursor::End);
         }
     } else {
         const QString text = QString::fromStdString(grid_.GetText());
@@ -682,7 +684,14 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     act([&] { grid_.click(hit.row, hit.object, hit.x_units, hit.y_units); });
     if (editor_->isVisible()) editor_->setFocus(Qt::MouseFocusReason);
-    if (text_editor_->isVisible()) text_editor_->setFocus(Qt::MouseFocusReason);
+    if (text_editor_->isVisible()) {
+        text_editor_->setFocus(Qt::MouseFocusReason);
+        // The press that opened the editor puts its caret where it fell on the text.
+        const QPoint at =
+            text_editor_->viewport()->mapFrom(viewport(), event->position().toPoint());
+        if (text_editor_->viewport()->rect().contains(at))
+            text_editor_->setTextCursor(text_editor_->cursorForPosition(at));
+    }
 }
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {

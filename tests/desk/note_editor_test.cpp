@@ -142,6 +142,27 @@ TEST_F(NoteOnDesktop, TheNoteIsEditedInAMultiLineEditorThatScrolls) {
     EXPECT_EQ(grid->editor()->text().toStdString(), "肉鸡前期料");
 }
 
+// A note longer than its cell: a click on its first line puts the caret there and the note
+// stays where it stood, instead of jumping to its end.
+TEST_F(NoteOnDesktop, AClickInALongNotePutsTheCaretWhereItWasPressed) {
+    QString lines;
+    for (int i = 1; i <= 30; ++i) lines += QString::fromUtf8("第%1段说明。\r\n").arg(i);
+    w->dw_1.SetItem(1, "note", lines.toStdString());
+    grid->refresh();
+    QCoreApplication::processEvents();
+    const QRect cell = grid->cell_rect(1, "note");
+    ASSERT_FALSE(cell.isEmpty());
+    // Just right of the first line's third character.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(6, 8));
+    QCoreApplication::processEvents();
+    QPlainTextEdit* e = grid->text_editor();
+    ASSERT_TRUE(e->isVisible());
+    EXPECT_EQ(e->verticalScrollBar()->value(), 0) << "the note jumped away from its top";
+    EXPECT_EQ(e->textCursor().blockNumber(), 0) << "the caret is not on the line pressed";
+    EXPECT_LE(e->textCursor().positionInBlock(), 2);
+    desk_test::save(desk_test::render(*grid), "grid_note_clicked");
+}
+
 TEST_F(NoteOnDesktop, TheNamesLineEditMovesOnWithTab) {
     click("name");
     ASSERT_TRUE(grid->editor()->isVisible());
