@@ -118,7 +118,9 @@ TEST_F(SheetPrint, TheRecordEditorsPrintEveryCaptionOnEveryPage) {
         ASSERT_NE(grid, nullptr);
         std::vector<std::string> captions;
         for (const dw::Element& e : grid->definition().objects) {
-            if (dw::iequals(e.band(), "header") && dw::iequals(e.kind, "text"))
+            // The captions shown: a hidden heading only heads its column in saved files.
+            if (dw::iequals(e.band(), "header") && dw::iequals(e.kind, "text") &&
+                e.props.get("visible") != "0")
                 captions.push_back(e.props.get("text"));
         }
         ASSERT_FALSE(captions.empty());

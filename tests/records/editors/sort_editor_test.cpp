@@ -113,6 +113,28 @@ TEST_F(SortEditorTest, AReadThatAddsNoRowStampsNothing) {
     EXPECT_EQ(w->dw_1.modified_count(), 0);
 }
 
+// The save command's other formats head every column in Chinese, the key columns the grid
+// does not show too; the data file keeps the names its read command matches.
+TEST_F(SortEditorTest, SavedFilesHeadTheirColumnsInChinese) {
+    sort_value(1, 10);
+    w_mat_sort_for* w = open_editor();
+    const struct {
+        const char* name;
+        const char* first_line;
+    } cases[] = {
+        {"排序值.csv", "\xEF\xBB\xBF工厂名称,配方名称,月份,原料编码,原料名称,排序值\r\n"},
+        {"排序值.txt", "plant_name\tprj_name\tmaterial_month\tmaterial_code\tmaterial_name\t"
+                       "material_sortval\n"},
+    };
+    for (const auto& c : cases) {
+        services->answer_file_dialog(1, dir.file(c.name));
+        w->trigger_event("dw_savedata");
+        const std::string text = test_support::read_file(dir.file(c.name));
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.first_line) << c.name;
+    }
+    EXPECT_TRUE(services->boxes.empty());
+}
+
 TEST_F(SortEditorTest, EditedSortValuesAreStored) {
     sort_value(1, 10);
     sort_value(2, 20);
