@@ -14,8 +14,11 @@
 
 namespace dw::render::test {
 
-// Creates and fills me_tmp_table and tmp_table in a connected database.
-inline void fill_production_sheet_tables(db::Transaction& sqlca) {
+// Creates and fills me_tmp_table and tmp_table in a connected database, for two schemes of
+// the names given.
+inline void fill_production_sheet_tables(db::Transaction& sqlca,
+                                         const std::string& name1 = "肉鸡前期",
+                                         const std::string& name2 = "肉鸡后期") {
     ASSERT_EQ(sqlca.execute("CREATE TABLE me_tmp_table (labelname TEXT, val REAL, "
                             "material_price REAL, prj_name TEXT, labelno INTEGER)"),
               0);
@@ -23,7 +26,7 @@ inline void fill_production_sheet_tables(db::Transaction& sqlca) {
                             "TEXT, prj_name TEXT, labelno INTEGER)"),
               0);
     // Two schemes; the scheme label is the number padded to 4, CR LF, then the name.
-    const std::string s1 = "   1\r\n肉鸡前期", s2 = "   2\r\n肉鸡后期";
+    const std::string s1 = "   1\r\n" + name1, s2 = "   2\r\n" + name2;
     struct Line {
         const char* table;
         const char* label;
