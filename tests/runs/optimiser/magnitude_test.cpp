@@ -10,15 +10,15 @@
 #include <optional>
 
 #include "platform/siblings/runmlp.h"
-#include "tests/runs/scheme_fixture.h"
+#include "tests/runs/optimiser/two_materials.h"
 
 namespace runs_testing {
 namespace {
 
-const std::string kScheme = "方案A";
+const std::string& kScheme = kTwoMaterialScheme;
 
-// The program of optimiser_test.cpp: M1 at 1000 with 10 of nutrient 1, M2 at 3000 with 40,
-// nutrient 1 at least 20; optimum 66.667 % M1, 33.333 % M2.
+// The program of two_materials.h, as the solver gets it: M1 at 1000 with 10 of nutrient 1, M2 at
+// 3000 with 40, nutrient 1 at least 20; optimum 66.667 % M1, 33.333 % M2.
 sib::FormulaProgram small_program() {
     sib::FormulaProgram p;
     p.total = 100;
@@ -29,17 +29,7 @@ sib::FormulaProgram small_program() {
     return p;
 }
 
-class MagnitudeTest : public SchemeFixture {
-  protected:
-    void base_program() {
-        scheme(kScheme);
-        material(kScheme, {.code = 1, .price = 1000, .contents = {{"ele_1", 10}, {"ele_2", 1}}});
-        material(kScheme, {.code = 2, .price = 3000, .contents = {{"ele_1", 40}, {"ele_2", 4}}});
-        nutrient_of(kScheme, 1, "ele_1", "feed_1");
-        nutrient_of(kScheme, 2, "ele_2", "feed_2");
-        standard(kScheme, "D", {{"feed_1", 20}});
-    }
-};
+class MagnitudeTest : public TwoMaterialFixture {};
 
 struct Refused {
     const char* name;

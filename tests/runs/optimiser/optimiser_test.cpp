@@ -9,13 +9,13 @@
 #include <limits>
 
 #include "platform/siblings/runmlp.h"
-#include "tests/runs/scheme_fixture.h"
+#include "tests/runs/optimiser/two_materials.h"
 
 namespace runs_testing {
 namespace {
 
 constexpr double kTolerance = 1e-6;
-const std::string kScheme = "方案A";
+const std::string& kScheme = kTwoMaterialScheme;
 
 // A row as the optimiser leaves it: a raw material's (proportion, lower, upper shadow price) or
 // a nutrient's (level, lower, upper shadow price).
@@ -25,18 +25,8 @@ struct Triple {
     double up = 0;
 };
 
-class OptimiserTest : public SchemeFixture {
+class OptimiserTest : public TwoMaterialFixture {
   protected:
-    // The program of the file comment; `more` changes it before the run.
-    void base_program() {
-        scheme(kScheme);
-        material(kScheme, {.code = 1, .price = 1000, .contents = {{"ele_1", 10}, {"ele_2", 1}}});
-        material(kScheme, {.code = 2, .price = 3000, .contents = {{"ele_1", 40}, {"ele_2", 4}}});
-        nutrient_of(kScheme, 1, "ele_1", "feed_1");
-        nutrient_of(kScheme, 2, "ele_2", "feed_2");
-        standard(kScheme, "D", {{"feed_1", 20}});
-    }
-
     int run(int calculatedin, double persum, double& cost) {
         return sib::runmlp(*ctx, plant_name, kScheme, 12, calculatedin, persum, cost);
     }
