@@ -207,8 +207,13 @@ Cursor::~Cursor() {
 }
 
 void Cursor::stop_reading() {
-    if (reading_ && owner_ != nullptr) --owner_->open_cursors_;
+    const bool was_reading = reading_;
     reading_ = false;
+    if (!was_reading || owner_ == nullptr) return;
+    --owner_->open_cursors_;
+    // The statement lets go of its rows first, so that the ending transaction leaves no lock.
+    if (stmt_) stmt_->reset();
+    owner_->end_reading();
 }
 
 int Cursor::open(const Params& params) {
@@ -363,6 +368,11 @@ bool Transaction::ensure_begun() {
     return false;
 }
 
+void Transaction::end_reading() {
+    if (writing_ || open_cursors_ > 0 || !backend_ || !backend_->in_transaction()) return;
+    (void)backend_->commit();
+}
+
 bool Transaction::ensure_writing() {
     if (backend_->in_transaction()) {
         if (writing_) return true;
@@ -498,12 +508,14 @@ int Transaction::execute(std::string_view sql, const Params& params) {
         }
         if (step == BackendStatement::Step::Error) {
             stmt->reset();
+            end_reading();
             return set_error(status, sql);
         }
         break;
     }
     int64_t rows = stmt->column_count() > 0 ? fetched : stmt->changes();
     stmt->reset();
+    end_reading();
     set_ok(rows);
     return 0;
 }
@@ -516,10 +528,12 @@ int Transaction::select_into(std::string_view sql, const Params& params,
     auto step = stmt->step(status);
     if (step == BackendStatement::Step::Error) {
         stmt->reset();
+        end_reading();
         return set_error(status);
     }
     if (step == BackendStatement::Step::Done) {
         stmt->reset();
+        end_reading();
         set_ok();
         SQLCode = 100;
         return 100;
@@ -529,6 +543,7 @@ int Transaction::select_into(std::string_view sql, const Params& params,
     for (int i = 0; i < stmt->column_count(); ++i) row.push_back(stmt->column_value(i));
     step = stmt->step(status);
     stmt->reset();
+    end_reading();
     if (step == BackendStatement::Step::Error) return set_error(status);
     if (step == BackendStatement::Step::Row)
         return set_error(kLayerError, "Select returned more than one row");
@@ -547,6 +562,7 @@ int Transaction::query(std::string_view sql, const Params& params, ResultSet& ou
         auto step = stmt->step(status);
         if (step == BackendStatement::Step::Error) {
             stmt->reset();
+            end_reading();
             return set_error(status);
         }
         if (step == BackendStatement::Step::Done) break;
@@ -556,6 +572,7 @@ int Transaction::query(std::string_view sql, const Params& params, ResultSet& ou
         result.rows.push_back(std::move(row));
     }
     stmt->reset();
+    end_reading();
     out = std::move(result);
     set_ok(static_cast<int64_t>(out.rows.size()));
     return 0;

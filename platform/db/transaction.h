@@ -94,8 +94,11 @@ class Cursor {
 // that has only read so far is ended quietly at its first change and a writing transaction
 // begun in its place, which waits for another workstation's write to end; so a transaction
 // holds the database for writing only from its first change to its COMMIT or ROLLBACK. A
-// transaction that has only read is ended quietly before the next statement too, unless a
-// cursor is open, so that every read sees what other workstations committed before it. Every call
+// transaction that has only read is ended quietly as soon as its statement is done and no
+// cursor is open (a cursor's when it has fetched its last row or closes), so that every read
+// sees what other workstations committed before it, and a workstation left idle after a read
+// holds no old state of the file that would keep the others' changes piling up in the
+// write-ahead log. Every call
 // sets SQLCode (0 success, 100 no row, -1 error), SQLDBCode (the engine's error number, 0 on
 // success), SQLErrText (failure_text of the failure: the engine's text, after what it means
 // for the common failures), `failure` (what the failure was) and rows_affected (rows affected
@@ -170,6 +173,9 @@ class Transaction {
     }
     bool ensure_connected();
     bool ensure_begun();
+    // Ends the open transaction when it has only read and no cursor is open; leaves SQLCode
+    // and the rest as the statement set them (a failure shows at the next statement).
+    void end_reading();
     // Inside a writing transaction: a reading one is ended first.
     bool ensure_writing();
     // A statement from the cache (prepared on first use), or null with the error set.

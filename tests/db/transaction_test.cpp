@@ -54,9 +54,24 @@ TEST_F(TransactionTest, TransactionOpensWithTheFirstStatementAfterCommitOrRollba
     EXPECT_TRUE(sqlca.in_transaction());
     EXPECT_EQ(sqlca.commit(), 0);
     EXPECT_FALSE(sqlca.in_transaction());
-    // A read opens one too, as a connection with autocommit off does.
+    // A read holds its transaction only while it reads: a cursor's until its last row.
     count();
+    EXPECT_FALSE(sqlca.in_transaction());
+    db::Cursor c = sqlca.declare("SELECT plant_name FROM t");
+    ASSERT_EQ(c.open(), 0) << sqlca.SQLErrText;
     EXPECT_TRUE(sqlca.in_transaction());
+    std::vector<Value> row;
+    while (c.fetch(row) == 0) {
+    }
+    EXPECT_EQ(sqlca.SQLCode, 100);
+    EXPECT_FALSE(sqlca.in_transaction());
+    ASSERT_EQ(c.close(), 0);
+    ASSERT_EQ(c.open(), 0) << sqlca.SQLErrText;
+    EXPECT_EQ(c.close(), 0);
+    EXPECT_FALSE(sqlca.in_transaction());
+    insert("甲厂", 2, 20);
+    count();
+    EXPECT_TRUE(sqlca.in_transaction()) << "a read after a change stays in its transaction";
     EXPECT_EQ(sqlca.rollback(), 0);
     EXPECT_FALSE(sqlca.in_transaction());
 }
@@ -417,4 +432,34 @@ TEST_F(TwoConnections, AReadSeesWhatTheOtherCommittedBeforeIt) {
     EXPECT_EQ(fetched, 2);
     ASSERT_EQ(c.close(), 0);
     EXPECT_EQ(count(a), 3);
+}
+
+
+// A workstation that read once and then sits idle holds no snapshot of the file: the other
+// workstation's work reaches the database file and the log starts over, instead of the log
+// growing with everything written since the idle one's last read.
+TEST_F(TwoConnections, AnIdleReaderDoesNotKeepTheLogGrowing) {
+    std::vector<Value> out;
+    ASSERT_EQ(a.select_into("SELECT count(*) FROM plant_material_table", {}, out), 0);
+    ASSERT_EQ(b.select_into("SELECT purchase_no FROM plant_material_table", {}, out), 0);
+    const Value purchase = out.at(0);
+    // Some 2,000 pages of changes, twice what the engine writes before it checkpoints.
+    constexpr int kCommits = 250;
+    for (int i = 0; i < kCommits; ++i) {
+        const std::string name(32 * 1024, static_cast<char>('a' + i % 26));
+        ASSERT_EQ(b.execute("UPDATE plant_material_table SET material_name = ? WHERE "
+                            "purchase_no = ?",
+                            {{"", Value(name)}, {"", purchase}}),
+                  0)
+            << b.SQLErrText;
+        ASSERT_EQ(b.rows_affected, 1);
+        ASSERT_EQ(b.commit(), 0) << b.SQLErrText;
+    }
+    const auto log = std::filesystem::file_size(path.string() + "-wal");
+    EXPECT_LT(log, 6u * 1024 * 1024) << "the log kept every change since the idle read";
+    // And what a still sees is what b stored last.
+    ASSERT_EQ(a.select_into("SELECT substr(material_name, 1, 1) FROM plant_material_table", {},
+                            out),
+              0);
+    EXPECT_EQ(out.at(0).as_string(), std::string(1, static_cast<char>('a' + (kCommits - 1) % 26)));
 }
