@@ -10,6 +10,7 @@
 #include <QObject>
 
 class QEvent;
+class QFileDialog;
 
 namespace desk {
 
@@ -25,8 +26,15 @@ class NameOnlyIcons : public QFileIconProvider {
 // The one provider every file dialog of the program is given.
 NameOnlyIcons& name_only_icons();
 
-// Watches the application for file dialogs it did not make itself (the print dialog's choice
-// of an output file) and gives each name_only_icons() before it shows.
+// Readies a file dialog of the program: name_only_icons(), and the dates its list shows written
+// in the application's language and whole (Qt's file list writes them in the system's, which
+// on a machine set to no language is English, "27 Dec 2026 10:16:06", in a column sized for an
+// English date). The list exists once the dialog shows; before, only the icons are set.
+// Thread contract: UI thread only.
+void prepare_file_dialog(QFileDialog& dialog);
+
+// Watches the application's file dialogs, those it did not make itself included (the print
+// dialog's choice of an output file), and readies each with prepare_file_dialog() as it shows.
 // Thread contract: UI thread only.
 class FileDialogGuard : public QObject {
   public:

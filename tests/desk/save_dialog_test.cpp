@@ -3,9 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTreeView>
 
+#include "app/desk/application.h"
 #include "app/desk/qt_services.h"
 #include "common/report_sheet.h"
 #include "tests/desk/screenshot.h"
@@ -74,6 +84,70 @@ TEST(SaveDialog, ATypeOfNoSingleExtensionTakesTheDefaultAndAnOpenDialogNone) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_EQ(answer(false, dir.path(), "数据", 2), folder + "数据");
+}
+
+// The modified date `dialog` lists for the file `name` of its folder, once it has read the folder,
+// marked " (cut)" when its column is too narrow to show it whole.
+QString listed_date(QFileDialog& dialog, const QString& name) {
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (files == nullptr) return "no list";
+    dialog.show();
+    QElapsedTimer waited;
+    waited.start();
+    const QString path = dialog.directory().absoluteFilePath(name);
+    while (!files->index(path).isValid() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    const QModelIndex file = files->index(path, 3);
+    const QString date = dialog.proxyModel()
+                             ? dialog.proxyModel()->data(dialog.proxyModel()->mapFromSource(file))
+                                   .toString()
+                             : files->data(file).toString();
+    // The list shows it whole, not cut short with an ellipsis.
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    if (list == nullptr) return "no details";
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const int room = list->header()->sectionSize(3) - margins;
+    if (list->fontMetrics().horizontalAdvance(date) > room) return date + " (cut)";
+    return date;
+}
+
+// The file list's dates are written in Chinese and whole, as the rest of the dialog, whatever language
+// the machine is set to, once the application runs: in our own dialogs and in those of Qt's own
+// (the print dialog's).
+TEST(SaveDialog, ListsModifiedDatesInChinese) {
+    desk_test::qt_app();
+    QTemporaryDir dir;
+    QFile file(dir.path() + "/采购.TXT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QDateTime modified = QFileInfo(file).lastModified();
+    const QString chinese =
+        QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat);
+    const QRegularExpression latin("[A-Za-z]");
+
+    QTemporaryDir home;
+    desk::StartOptions o;
+    o.database = (home.path() + "/app.db").toStdString();
+    desk::Application app(o);
+    desk::QtServices services;
+    QString ours;
+    services.set_dialog_hook([&](QDialog& d) {
+        auto& fd = dynamic_cast<QFileDialog&>(d);
+        ours = listed_date(fd, "采购.TXT");
+        fd.reject();
+        return true;
+    });
+    std::string path = dir.path().toStdString() + "/", name;
+    services.GetFileSaveName("选择文件", path, name, "TXT", kReportFilter);
+    EXPECT_FALSE(ours.contains(latin)) << ours.toStdString();
+    EXPECT_EQ(ours, chinese);
+
+    QFileDialog qts(nullptr, QString(), dir.path());
+    qts.setOption(QFileDialog::DontUseNativeDialog, true);
+    const QString theirs = listed_date(qts, "采购.TXT");
+    EXPECT_FALSE(theirs.contains(latin)) << theirs.toStdString();
+    EXPECT_EQ(theirs, chinese);
 }
 
 }  // namespace
