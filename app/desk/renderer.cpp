@@ -192,10 +192,15 @@ void Renderer::apply_geometry(rt::Control& control, QWidget& widget) {
 void Renderer::apply_colors(rt::Control& control, QWidget& widget) {
     QPalette p = widget.palette();
     const auto text = to_qcolor(control.text_color());
+    // The control's text colour while it is enabled; disabled, its text is the desktop's grey
+    // text, which reads on the windows' silver as on white.
     if (text) {
-        p.setColor(QPalette::WindowText, *text);
-        p.setColor(QPalette::Text, *text);
-        p.setColor(QPalette::ButtonText, *text);
+        const QColor grey_text(128, 128, 128);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            p.setColor(QPalette::Active, role, *text);
+            p.setColor(QPalette::Inactive, role, *text);
+            p.setColor(QPalette::Disabled, role, grey_text);
+        }
     }
     binder_of(control.kind()).colours(control, widget, p, to_qcolor(control.back_color()));
     widget.setPalette(p);

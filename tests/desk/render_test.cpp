@@ -214,6 +214,48 @@ TEST_F(Rendered, TheUsersInputReachesTheModelAndTheModelsChangesTheWidgets) {
     EXPECT_EQ(renderer->dialog_of(*closed), nullptr);
 }
 
+// A disabled control looks disabled: its text is greyed, whatever text colour the window gave
+// it, so that a button that would do nothing does not look as if it could be pressed; and it
+// still reads, on the silver of a window as elsewhere (a disabled label stays a label).
+TEST_F(Rendered, DisabledControlsLookDisabled) {
+    auto* w = static_cast<AllControls*>(
+        ctx->runtime.Open(std::make_unique<AllControls>(ctx->runtime, log)));
+    QDialog* d = renderer->dialog_of(*w);
+    ASSERT_NE(d, nullptr);
+    d->show();
+    QCoreApplication::processEvents();
+    w->cb_1.text_color(0);  // black, as the windows set their buttons' text
+    w->st_1.back_color(rt::kColorSilver);
+    // The pixels of `image` in the control's own text colour.
+    const auto inked = [](const QImage& image, QColor ink) {
+        long n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == ink;
+        return n;
+    };
+    // The pixels of `image` that stand out darker from its background (its top left corner).
+    const auto legible = [](const QImage& image) {
+        const int back = image.pixelColor(0, 0).lightness();
+        long n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).lightness() < back - 48;
+        return n;
+    };
+    for (rt::Control* c : std::initializer_list<rt::Control*>{&w->cb_1, &w->st_1, &w->cbx_1,
+                                                              &w->rb_2}) {
+        QWidget* shown = renderer->widget_of(*c);
+        ASSERT_NE(shown, nullptr) << c->name();
+        const QColor ink = shown->palette().color(QPalette::Active, shown->foregroundRole());
+        EXPECT_GT(inked(desk_test::render(*shown), ink), 10) << c->name();
+        c->Enabled(false);
+        const QImage disabled = desk_test::render(*shown);
+        EXPECT_EQ(inked(disabled, ink), 0) << c->name() << " keeps its text colour when disabled";
+        EXPECT_GT(legible(disabled), 10) << c->name() << " cannot be read when disabled";
+        c->Enabled(true);
+    }
+    d->reject();
+}
+
 // A sheet that logs its window events.
 class LoggingSheet : public rt::Window {
   public:
