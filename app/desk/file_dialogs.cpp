@@ -62,8 +62,8 @@ void prepare_file_dialog(QFileDialog& dialog) {
     // the dialog shows): make it wide enough for ours once that is done.
     if (auto* list = dialog.findChild<QTreeView*>("treeView")) {
         QTimer::singleShot(0, list, [list] {
-            const QString widest = QLocale().toString(
-                QDateTime(QDate(2028, 12, 28), QTime(20, 28)), QLocale::ShortFormat);
+            const QString widest = QLocale().toString(QDateTime(QDate(2028, 12, 28), QTime(20, 28)),
+                                                      QLocale::ShortFormat);
             const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
             const int needed = list->fontMetrics().horizontalAdvance(widest) + margins + 4;
             QHeaderView* header = list->header();

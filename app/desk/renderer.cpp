@@ -196,7 +196,8 @@ void Renderer::apply_colors(rt::Control& control, QWidget& widget) {
     // text, which reads on the windows' silver as on white.
     if (text) {
         const QColor grey_text(128, 128, 128);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
             p.setColor(QPalette::Active, role, *text);
             p.setColor(QPalette::Inactive, role, *text);
             p.setColor(QPalette::Disabled, role, grey_text);

@@ -238,11 +238,12 @@ TEST_F(Rendered, DisabledControlsLookDisabled) {
         const int back = image.pixelColor(0, 0).lightness();
         long n = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).lightness() < back - 48;
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y).lightness() < back - 48;
         return n;
     };
-    for (rt::Control* c : std::initializer_list<rt::Control*>{&w->cb_1, &w->st_1, &w->cbx_1,
-                                                              &w->rb_2}) {
+    for (rt::Control* c :
+         std::initializer_list<rt::Control*>{&w->cb_1, &w->st_1, &w->cbx_1, &w->rb_2}) {
         QWidget* shown = renderer->widget_of(*c);
         ASSERT_NE(shown, nullptr) << c->name();
         const QColor ink = shown->palette().color(QPalette::Active, shown->foregroundRole());

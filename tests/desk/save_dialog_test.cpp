@@ -99,10 +99,10 @@ QString listed_date(QFileDialog& dialog, const QString& name) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents();
     const QModelIndex file = files->index(path, 3);
-    const QString date = dialog.proxyModel()
-                             ? dialog.proxyModel()->data(dialog.proxyModel()->mapFromSource(file))
-                                   .toString()
-                             : files->data(file).toString();
+    const QString date =
+        dialog.proxyModel()
+            ? dialog.proxyModel()->data(dialog.proxyModel()->mapFromSource(file)).toString()
+            : files->data(file).toString();
     // The list shows it whole, not cut short with an ellipsis.
     auto* list = dialog.findChild<QTreeView*>("treeView");
     if (list == nullptr) return "no details";
@@ -112,9 +112,9 @@ QString listed_date(QFileDialog& dialog, const QString& name) {
     return date;
 }
 
-// The file list's dates are written in Chinese and whole, as the rest of the dialog, whatever language
-// the machine is set to, once the application runs: in our own dialogs and in those of Qt's own
-// (the print dialog's).
+// The file list's dates are written in Chinese and whole, as the rest of the dialog, whatever
+// language the machine is set to, once the application runs: in our own dialogs and in those of
+// Qt's own (the print dialog's).
 TEST(SaveDialog, ListsModifiedDatesInChinese) {
     desk_test::qt_app();
     QTemporaryDir dir;
