@@ -380,6 +380,7 @@ QRect GridWidget::cell_rect(long row, std::string_view column) const {
     if (row < first + 1 || row > first + visible_rows()) return {};
     for (const Obj& o : objects_) {
         if (o.band != "detail" || !dw::iequals(o.name, column)) continue;
+        if (!painter_->visible(*o.element, row)) return {};  // a hidden column has no cell
         const int top = header_px() + static_cast<int>(row - 1 - first) * detail_px();
         for (const Pane& pane : panes()) {
             QRect r(pane.left_px + units_.px_x(o.x) - pane.offset_px, top + units_.px_y(o.y),

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QtTest/QTest>
+#include <regex>
 
+#include "app/desk/grid_widget.h"
 #include "app/desk/renderer.h"
 #include "estimation/w_kc.h"
 #include "tests/desk/desktop_fixture.h"
@@ -69,6 +71,27 @@ TEST_F(EstimationOnDesktop, TheDemoEntryEvaluatesAndTheWindowIsDrawn) {
     EXPECT_GT(ink(w->dw_1, "material_name"), 10);
     EXPECT_GT(ink(w->dw_3, "element_kc_sub_element_sname"), 10);
     EXPECT_GT(ink(w->dw_2, "element_name"), 10);
+}
+
+// The sheet's grids show the user names, not the database's: no cell on screen holds the name
+// of a table column (the input grid once showed the raw-material column of each input
+// nutrient, "ele_2").
+TEST_F(EstimationOnDesktop, NoCellShowsTheNameOfATableColumn) {
+    const std::regex internal("[a-z]+_[a-z0-9_]*");
+    for (dw::DataWindow* g : {&w->dw_1, &w->dw_2, &w->dw_3}) {
+        auto* grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(*g));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(g->RowCount(), 1);
+        const long columns = std::stol(g->Describe("datawindow.column.count"));
+        for (long c = 1; c <= columns; ++c) {
+            const std::string name = g->Describe("#" + std::to_string(c) + ".name");
+            if (g->Describe("#" + std::to_string(c) + ".coltype").rfind("char", 0) != 0) continue;
+            if (grid->cell_rect(1, name).isEmpty()) continue;  // not on screen
+            const std::string shown = rt::text_or_empty(g->GetItemString(1, name));
+            EXPECT_FALSE(std::regex_match(shown, internal))
+                << g->name() << "." << name << " shows " << shown;
+        }
+    }
 }
 
 }  // namespace
