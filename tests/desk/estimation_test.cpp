@@ -7,11 +7,13 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <regex>
 
 #include "app/desk/grid_widget.h"
 #include "app/desk/renderer.h"
+#include "platform/grid/render/appearance.h"
 #include "estimation/w_kc.h"
 #include "tests/desk/desktop_fixture.h"
 
@@ -92,6 +94,29 @@ TEST_F(EstimationOnDesktop, NoCellShowsTheNameOfATableColumn) {
                 << g->name() << "." << name << " shows " << shown;
         }
     }
+}
+
+// The plant's nutrient list shows every unit whole ("Mcal/kg" included), with nothing to scroll
+// across to.
+TEST_F(EstimationOnDesktop, ThePlantsNutrientsShowTheirUnitsWhole) {
+    auto* grid = qobject_cast<desk::GridWidget*>(app->renderer().widget_of(w->dw_2));
+    ASSERT_NE(grid, nullptr);
+    const QRect cell = grid->cell_rect(1, "element_unit");
+    ASSERT_FALSE(cell.isEmpty());
+    // The column's own font (Arial, 9 points).
+    const QFontMetrics metrics(dw::render::make_font("Arial", 9));
+    long widest_row = 0;
+    int widest = 0;
+    for (long r = 1; r <= w->dw_2.RowCount(); ++r) {
+        const QString text =
+            QString::fromStdString(rt::text_or_empty(w->dw_2.GetItemString(r, "element_unit")));
+        const int px = metrics.horizontalAdvance(text);
+        if (px > widest) widest = px, widest_row = r;
+    }
+    ASSERT_GT(widest_row, 0);
+    EXPECT_LE(widest + 4, cell.width())
+        << rt::text_or_empty(w->dw_2.GetItemString(widest_row, "element_unit"));
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace
