@@ -13,8 +13,8 @@
 
 #include "app/desk/grid_widget.h"
 #include "app/desk/renderer.h"
-#include "platform/grid/render/appearance.h"
 #include "estimation/w_kc.h"
+#include "platform/grid/render/appearance.h"
 #include "tests/desk/desktop_fixture.h"
 
 namespace {
