@@ -235,19 +235,38 @@ std::vector<int> fit_columns(std::span<const ContentWidth> columns, int availabl
 }
 
 void fit_to_content(Table& table, int available) {
-    // The widest content of each column, per number of cells in a row.
-    std::map<std::size_t, std::vector<ContentWidth>> shapes;
+    // The widest content of each column, per number of cells in a row: of every row, and of the
+    // rows that are not heading rows.
+    struct Shape {
+        std::vector<ContentWidth> all, body;
+    };
+    std::map<std::size_t, Shape> shapes;
     for (const Row& r : table.rows) {
-        std::vector<ContentWidth>& cols = shapes[r.cells.size()];
-        cols.resize(r.cells.size());
+        Shape& shape = shapes[r.cells.size()];
+        shape.all.resize(r.cells.size());
+        shape.body.resize(r.cells.size());
         for (std::size_t c = 0; c < r.cells.size(); ++c) {
             const ContentWidth w = content_width(r.cells[c]);
-            cols[c].least = std::max(cols[c].least, w.least);
-            cols[c].whole = std::max(cols[c].whole, w.whole);
+            for (ContentWidth* into : {&shape.all[c], r.heading ? nullptr : &shape.body[c]}) {
+                if (into == nullptr) continue;
+                into->least = std::max(into->least, w.least);
+                into->whole = std::max(into->whole, w.whole);
+            }
         }
     }
     std::map<std::size_t, std::vector<int>> widths;
-    for (const auto& [cells, cols] : shapes) widths[cells] = fit_columns(cols, available);
+    for (const auto& [cells, shape] : shapes) {
+        // A heading breaks its lines before the rows under it do: where the rows fit on one
+        // line with the headings broken, the headings give way alone.
+        std::vector<ContentWidth> headings_give_way = shape.all;
+        std::int64_t least = 0;
+        for (std::size_t c = 0; c < cells; ++c) {
+            ContentWidth& w = headings_give_way[c];
+            w.least = std::max(w.least, std::min(w.whole, shape.body[c].whole));
+            least += w.least + cell_padding;
+        }
+        widths[cells] = fit_columns(least <= available ? headings_give_way : shape.all, available);
+    }
     for (Row& r : table.rows) {
         const std::vector<int>& w = widths[r.cells.size()];
         for (std::size_t c = 0; c < r.cells.size(); ++c) r.cells[c].width = w[c];

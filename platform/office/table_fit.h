@@ -59,6 +59,8 @@ std::vector<int> fit_columns(std::span<const ContentWidth> columns, int availabl
 
 // Gives the cells of `table` the widths fit_columns finds for their content. Rows of the same
 // number of cells share their columns; rows of a different number are fitted among themselves.
+// Heading rows break their lines first: while the other rows can stay on one line, only the
+// headings give way, each no narrower than its column's rows.
 // Linear in the table's cells and their text.
 void fit_to_content(Table& table, int available);
 

@@ -169,5 +169,62 @@ TEST(FitToContent, RowsOfAnotherCellCountAreFittedAmongThemselves) {
     EXPECT_GE(t.rows[2].cells[1].width, text_width("123456789.00", f) + cell_padding);
 }
 
+// The production report's columns: a heading wider than the numbers under it, and scheme names of
+// five characters. The rows stay on one line as long as breaking the headings makes room.
+TEST(FitToContent, HeadingsBreakTheirLinesBeforeTheRowsUnderThem) {
+    const RunFormat f = format("Arial", 10);
+    auto row = [&](std::initializer_list<const char*> texts, bool heading) {
+        Row r;
+        r.heading = heading;
+        for (const char* t : texts) {
+            Cell c;
+            c.paragraphs.push_back(paragraph(t, f));
+            r.cells.push_back(std::move(c));
+        }
+        return r;
+    };
+    const std::initializer_list<const char*> headings = {"方案名称", "单位", "生产数量(吨)",
+                                                         "总盘价", "日期"};
+    const std::initializer_list<const char*> values = {"蛋鸡高峰期料", "千克", "60.00",
+                                                       "211878.6", "2026-12-03"};
+    const std::vector<std::string> body(values.begin(), values.end());
+    const std::vector<std::string> head(headings.begin(), headings.end());
+    int body_whole = 0, all_whole = 0;
+    for (std::size_t c = 0; c < body.size(); ++c) {
+        body_whole += text_width(body[c], f) + cell_padding;
+        all_whole += std::max(text_width(body[c], f), text_width(head[c], f)) + cell_padding;
+    }
+    // Room for the rows on one line, not for the headings too.
+    const int available = (body_whole + all_whole) / 2;
+    ASSERT_LT(body_whole, available);
+
+    struct Case {
+        const char* name;
+        bool heading;  // the first row is marked as the table's heading
+        bool rows_whole;
+    };
+    for (const Case& k : {Case{"a heading row gives way alone", true, true},
+                          Case{"without a heading row, every row gives way alike", false, false}}) {
+        Table t;
+        t.rows = {row(headings, k.heading), row(values, false)};
+        fit_to_content(t, available);
+        int total = 0;
+        bool whole = true;
+        for (std::size_t c = 0; c < body.size(); ++c) {
+            total += t.rows[1].cells[c].width;
+            whole = whole && t.rows[1].cells[c].width >= text_width(body[c], f) + cell_padding;
+        }
+        EXPECT_EQ(total, available) << k.name;
+        EXPECT_EQ(whole, k.rows_whole) << k.name;
+    }
+
+    // Where the rows cannot stay whole even so, the widest give way as before.
+    Table t;
+    t.rows = {row(headings, true), row(values, false)};
+    fit_to_content(t, body_whole - 600);
+    EXPECT_LT(t.rows[1].cells[0].width, text_width(body[0], f) + cell_padding);
+    EXPECT_GE(t.rows[1].cells[4].width, text_width(body[4], f) + cell_padding);
+}
+
 }  // namespace
 }  // namespace office::word
