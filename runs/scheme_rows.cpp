@@ -97,7 +97,7 @@ void MonthCopy::store() {
 
 SchemeRows::SchemeRows(const dw::Grid& layout, db::Transaction& sqlca,
                        const std::string& cost_compute)
-    : layout_(layout), sqlca_(sqlca) {
+    : sqlca_(sqlca) {
     const std::vector<dw::ColumnSpec>& columns = layout.columns();
     const dw::Definition& def = layout.definition();
     table_ = def.table.update_table;

@@ -60,7 +60,7 @@ class MonthCopy final {
 // the grid's expression engine over these rows.
 // A retrieval reads the key, material_code and the columns of the compute; the other columns
 // are read, for every row at once, when one of them is first asked for or set.
-// Thread contract: UI thread only; `layout` and `sqlca` must outlive it.
+// Thread contract: UI thread only; `sqlca` must outlive it.
 class SchemeRows final : private dw::EvalContext {
   public:
     // `layout` holds the definition (its columns, update table and key, and the compute
@@ -135,7 +135,6 @@ class SchemeRows final : private dw::EvalContext {
     rt::Value column_value(int column, int64_t row) const override;
     bool column_number(int column, int64_t row, double& out) const override;
 
-    const dw::Grid& layout_;
     db::Transaction& sqlca_;
     std::string table_;
     std::vector<std::string> db_columns_;  // per position: the column in the update table
