@@ -151,6 +151,9 @@ class w_me_manage : public Sheet {
     void set_row_title(long row);
     // Inserts the price row as row 1 and fills it from dw_minst in the unit pxunit.
     void insert_price_row();
+    // The stored price of raw material i (row i of dw_minst) in the unit pxunit: what the price
+    // row holds for it as insert_price_row fills it.
+    double stored_price(long i) const;
     // A new scheme row before row `before` (0: after the last) with the initial values, this
     // plant and the sheet's scheme name, made current (scrolled into view when `scroll`) and
     // titled; its number.

@@ -33,15 +33,17 @@ long w_me_manage::price_row() const {
 
 void w_me_manage::insert_price_row() {
     dw_1.InsertRow(1);
-    for (long i = 1, n = dw_minst.RowCount(); i <= n; ++i) {
-        const double p = rt::number_or_zero(dw_minst.GetItemNumber(i, "material_price"));
-        const std::string u = rt::text_or_empty(dw_minst.GetItemString(i, "material_unit"));
-        dw_1.SetObjectData(1, static_cast<int>(mat_col_start + i - 1),
-                           p * sib::getvalfunit(pxunit, u));
-    }
+    for (long i = 1, n = dw_minst.RowCount(); i <= n; ++i)
+        dw_1.SetObjectData(1, static_cast<int>(mat_col_start + i - 1), stored_price(i));
     dw_1.SetItem(1, "prj_num", 0);
     dw_1.SetItem(1, "prj_hname", kPriceRowName);
     dw_1.SetItem(1, "prj_unit", 0);
+}
+
+double w_me_manage::stored_price(long i) const {
+    const double p = rt::number_or_zero(dw_minst.GetItemNumber(i, "material_price"));
+    const std::string u = rt::text_or_empty(dw_minst.GetItemString(i, "material_unit"));
+    return p * sib::getvalfunit(pxunit, u);
 }
 
 // --- Scheme computation ----------------------------------------------------------------------
@@ -96,10 +98,8 @@ bool w_me_manage::has_unsaved_changes() const {
     // The price row as insert_price_row made it from the stored prices, in the unit of opening.
     if (pxunit != rt::text_or_empty(dw_minst.GetItemString(1, "material_unit"))) return true;
     for (long i = 1, n = dw_minst.RowCount(); i <= n; ++i) {
-        const double p = rt::number_or_zero(dw_minst.GetItemNumber(i, "material_price"));
-        const std::string u = rt::text_or_empty(dw_minst.GetItemString(i, "material_unit"));
         if (!same_figure(dw_1.ObjectData(pr, static_cast<int>(mat_col_start + i - 1)),
-                         rt::Value(p * sib::getvalfunit(pxunit, u)))) {
+                         rt::Value(stored_price(i)))) {
             return true;
         }
     }
