@@ -218,11 +218,7 @@ TEST_F(Rendered, TheUsersInputReachesTheModelAndTheModelsChangesTheWidgets) {
 // it, so that a button that would do nothing does not look as if it could be pressed; and it
 // still reads, on the silver of a window as elsewhere (a disabled label stays a label).
 TEST_F(Rendered, DisabledControlsLookDisabled) {
-    auto* w = static_cast<AllControls*>(
-        ctx->runtime.Open(std::make_unique<AllControls>(ctx->runtime, log)));
-    QDialog* d = renderer->dialog_of(*w);
-    ASSERT_NE(d, nullptr);
-    d->show();
+    AllControls* w = &show(std::make_unique<AllControls>(ctx->runtime, log));
     QCoreApplication::processEvents();
     w->cb_1.text_color(0);  // black, as the windows set their buttons' text
     w->st_1.back_color(rt::kColorSilver);
@@ -254,7 +250,7 @@ TEST_F(Rendered, DisabledControlsLookDisabled) {
         EXPECT_GT(legible(disabled), 10) << c->name() << " cannot be read when disabled";
         c->Enabled(true);
     }
-    d->reject();
+    renderer->dialog_of(*w)->reject();
 }
 
 // A sheet that logs its window events.
