@@ -11,9 +11,9 @@ namespace {
 
 class StatsSave : public StatsFixture {
   protected:
+    // The save command with `name` chosen in the test folder; answers the file's bytes.
     std::string save(w_inventmat_graph_broz& w, const std::string& name) {
-        services->answer_file_dialog(1, file(name));
-        w.trigger_event("dw_savedata");
+        save_with_the_command(w, file(name));
         return test_support::read_file(file(name));
     }
 };
