@@ -156,6 +156,12 @@ class LineMeasure {
     bool prev_wide_ = false, have_prev_ = false;
 };
 
+// `into` as wide as `w` where `w` is the wider.
+void widen(ContentWidth& into, const ContentWidth& w) {
+    into.least = std::max(into.least, w.least);
+    into.whole = std::max(into.whole, w.whole);
+}
+
 }  // namespace
 
 int text_width(std::string_view text, const RunFormat& format) {
@@ -172,11 +178,7 @@ ContentWidth content_width(const Paragraph& paragraph) {
 
 ContentWidth content_width(const Cell& cell) {
     ContentWidth w;
-    for (const Paragraph& p : cell.paragraphs) {
-        const ContentWidth pw = content_width(p);
-        w.least = std::max(w.least, pw.least);
-        w.whole = std::max(w.whole, pw.whole);
-    }
+    for (const Paragraph& p : cell.paragraphs) widen(w, content_width(p));
     return w;
 }
 
@@ -247,11 +249,8 @@ void fit_to_content(Table& table, int available) {
         shape.body.resize(r.cells.size());
         for (std::size_t c = 0; c < r.cells.size(); ++c) {
             const ContentWidth w = content_width(r.cells[c]);
-            for (ContentWidth* into : {&shape.all[c], r.heading ? nullptr : &shape.body[c]}) {
-                if (into == nullptr) continue;
-                into->least = std::max(into->least, w.least);
-                into->whole = std::max(into->whole, w.whole);
-            }
+            widen(shape.all[c], w);
+            if (!r.heading) widen(shape.body[c], w);
         }
     }
     std::map<std::size_t, std::vector<int>> widths;
