@@ -18,14 +18,8 @@ Table one(ColumnKind kind, rt::Value v, std::string heading = "h") {
     return t;
 }
 
-// The line of the value in each format (the heading line and the byte-order mark aside).
-std::string csv_line(const Table& t) {
-    const std::string bytes = encode_csv(t, true).bytes;
-    const size_t start = bytes.find("\r\n") + 2;
-    return bytes.substr(start, bytes.size() - start - 2);
-}
-std::string text_line(const Table& t) {
-    const std::string bytes = encode_text(t, true).bytes;
+// The line of the value in a format's bytes (the heading line and the byte-order mark aside).
+std::string value_line(const std::string& bytes) {
     const size_t start = bytes.find("\r\n") + 2;
     return bytes.substr(start, bytes.size() - start - 2);
 }
@@ -50,8 +44,8 @@ TEST(CsvFormulas, TextsThatWouldBeFormulasGetAnApostrophe) {
         {"a null", one(ColumnKind::Text, rt::Value::null(rt::Kind::String)), "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(csv_line(c.table), c.csv) << c.what;
-        EXPECT_EQ(text_line(c.table), c.text) << c.what;
+        EXPECT_EQ(value_line(encode_csv(c.table, true).bytes), c.csv) << c.what;
+        EXPECT_EQ(value_line(encode_text(c.table, true).bytes), c.text) << c.what;
     }
     // A heading is a text too.
     const std::string bytes = encode_csv(one(ColumnKind::Text, "x", "=标题"), true).bytes;
