@@ -12,11 +12,12 @@
 //     reference := "{" ("E" | "e") digits "}"        the nutrient whose element_code is digits
 //     number    := digits [ "." digits ]
 //
-// Blanks may stand between tokens; parentheses and signs nest at most 100 deep. Examples: "{E9}+{E10}" (methionine + cystine),
-// "{E5}/{E6}" (calcium to phosphorus), "2.5+0.04*{E2}-0.03*{E4}". A component must be a stored
-// nutrient (element_type 'L'): for a computed nutrient of the production sheet one of the
-// plant's nutrient selection, so that the calculator grid holds its content column; for a
-// prediction formula of the estimation sheet any stored nutrient of the plant's catalogue.
+// Blanks may stand between tokens; parentheses and signs nest at most 100 deep. Examples:
+// "{E9}+{E10}" (methionine + cystine), "{E5}/{E6}" (calcium to phosphorus),
+// "2.5+0.04*{E2}-0.03*{E4}". A component must be a stored nutrient (element_type 'L'): for a
+// computed nutrient of the production sheet one of the plant's nutrient selection, so that the
+// calculator grid holds its content column; for a prediction formula of the estimation sheet
+// any stored nutrient of the plant's catalogue.
 //
 // Thread contract: UI thread only (they use the context's services and transaction).
 
